@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace okavire {
+
+// The editor's texts are code page 1252 bytes; the world around it (file names, the
+// window's texts) speaks UTF-8.
+std::string Vers_utf8(std::string_view cp1252);
+// Characters that code page 1252 cannot hold become '?'. Malformed UTF-8 bytes too.
+std::string Depuis_utf8(std::string_view utf8);
+
+} // namespace okavire
