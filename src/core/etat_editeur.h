@@ -30,6 +30,7 @@ struct Etat_editeur {
     std::uint8_t choix_entree = 0;      // mixer input: 0 line input, 1 microphone
     std::string mantisse;               // stem of the text file names
     std::uint8_t code_courant = 0;      // the speech code being announced
+    const std::string* son_courant = nullptr; // the clip chosen for it, shared with the bank
     std::int32_t position_curseur = 0;  // F12: caret position, 1-based
     std::int32_t colonne = 0;           // F12: position in the line
     std::uint8_t carte_presente = 0;    // the sound-card check passed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -81,6 +82,37 @@ class Zone_texte {
     void Definir_limite(std::optional<std::size_t> limite) { limite_ = limite; }
 
   private:
+    // Editing.
+    void Inserer(std::string_view octets);
+    void Effacer(std::size_t debut, std::size_t fin);
+    void Effacer_arriere();
+    void Effacer_avant();
+    void Apres_modification(std::size_t curseur);
+
+    // Caret positions: a line break is one unit, the caret never sits inside it.
+    bool Saut_de_ligne_a(std::size_t position) const;
+    std::size_t Normaliser(std::size_t position) const;
+    std::size_t Precedent(std::size_t position) const;
+    std::size_t Suivant(std::size_t position) const;
+    bool Est_separateur(std::size_t position) const;
+    std::size_t Mot_precedent(std::size_t position) const;
+    std::size_t Mot_suivant(std::size_t position) const;
+
+    // Movements.
+    std::optional<std::size_t> Cible(std::uint16_t touche_virtuelle, Modificateurs modificateurs);
+    std::size_t Cible_horizontale(bool vers_la_droite, Modificateurs modificateurs) const;
+    std::size_t Cible_verticale(long decalage);
+    void Deplacer(std::size_t position, bool etendre);
+
+    // Lines and pixels.
+    void Recouper();
+    int Largeur(std::size_t debut, std::size_t fin) const;
+    std::size_t Ligne_de(std::size_t position) const;
+    std::size_t Derniere_position(std::size_t ligne) const;
+    std::size_t Position_a_x(std::size_t ligne, int x) const;
+    std::size_t Lignes_par_page() const;
+    void Suivre_curseur();
+
     const Mesure_texte& mesure_;
     int largeur_;
     int hauteur_;
@@ -89,6 +121,15 @@ class Zone_texte {
     std::size_t curseur_ = 0;
     std::size_t premiere_visible_ = 0;
     std::optional<std::size_t> limite_;
+    // Every line the caret can sit on: the displayed lines, and the empty line after a
+    // final line break (or of an empty text), which the view shows but does not count.
+    std::vector<Ligne_affichee> lignes_{Ligne_affichee{}};
+    // The width of each byte, measured once on the first wrap: a line's width is the sum
+    // of its bytes' widths, which keeps a full wrap linear in the text's size.
+    std::array<int, 256> largeurs_octets_{};
+    bool octets_mesures_ = false;
+    // The caret's pixel position that consecutive Up, Down and page moves aim at.
+    std::optional<int> x_voulu_;
 };
 
 } // namespace okavire
