@@ -32,15 +32,18 @@ TEST(BanqueSons, ChaqueCodeTrouveSonClipOuLeSilence) {
     Banque_sons banque;
     banque.Charger([](const std::string& nom) { return nom; });
     const std::pair<int, const char*> cas[] = {
-        {1, "F1.PHO"},          {9, "F9.PHO"},        {10, "F10.PHO"},     {12, "F12.PHO"},
-        {13, "LIGNE.PHO"},      {27, "ECHAP.PHO"},    {32, "ESPACE.PHO"},  {34, "GUILLEMETS.PHO"},
-        {42, "FOIS.PHO"},       {47, "DIVISE.PHO"},   {48, "0.PHO"},       {57, "9.PHO"},
-        {58, "DEUX_POINTS.PHO"}, {60, "INFERIEUR.PHO"}, {62, "SUPERIEUR.PHO"}, {65, "A.PHO"},
-        {90, "Z.PHO"},          {91, "CRO_OUVERT.PHO"}, {123, "ALT_123.PHO"}, {126, "CORRECTION.PHO"},
-        {130, "E_AIGU.PHO"},    {131, "A_CHAPEAU.PHO"}, {133, "A_ACCENT.PHO"}, {139, "I_TREMA.PHO"},
-        {140, "I_CHAPEAU.PHO"}, {150, "U_CHAPEAU.PHO"}, {151, "U_ACCENT.PHO"}, {216, "SHIFT.PHO"},
-        {220, "MAJUSCULES.PHO"}, {222, "SON.PHO"},    {233, "PAGE_HAU.PHO"}, {236, "DEBUT.PHO"},
-        {237, "FL_GAUCH.PHO"},  {238, "FL_HAUT.PHO"}, {239, "FL_DROIT.PHO"}, {240, "FL_BAS.PHO"},
+        {1, "F1.PHO"},           {9, "F9.PHO"},           {10, "F10.PHO"},
+        {12, "F12.PHO"},         {13, "LIGNE.PHO"},       {27, "ECHAP.PHO"},
+        {32, "ESPACE.PHO"},      {34, "GUILLEMETS.PHO"},  {42, "FOIS.PHO"},
+        {47, "DIVISE.PHO"},      {48, "0.PHO"},           {57, "9.PHO"},
+        {58, "DEUX_POINTS.PHO"}, {60, "INFERIEUR.PHO"},   {62, "SUPERIEUR.PHO"},
+        {65, "A.PHO"},           {90, "Z.PHO"},           {91, "CRO_OUVERT.PHO"},
+        {123, "ALT_123.PHO"},    {126, "CORRECTION.PHO"}, {130, "E_AIGU.PHO"},
+        {131, "A_CHAPEAU.PHO"},  {133, "A_ACCENT.PHO"},   {139, "I_TREMA.PHO"},
+        {140, "I_CHAPEAU.PHO"},  {150, "U_CHAPEAU.PHO"},  {151, "U_ACCENT.PHO"},
+        {216, "SHIFT.PHO"},      {220, "MAJUSCULES.PHO"}, {222, "SON.PHO"},
+        {233, "PAGE_HAU.PHO"},   {236, "DEBUT.PHO"},      {237, "FL_GAUCH.PHO"},
+        {238, "FL_HAUT.PHO"},    {239, "FL_DROIT.PHO"},   {240, "FL_BAS.PHO"},
         {246, "SUPPRESSION.PHO"}};
     for (const auto& [code, fichier] : cas) {
         EXPECT_EQ(banque.Choisir_son(static_cast<std::uint8_t>(code)), fichier) << code;

@@ -25,6 +25,9 @@ class Fonctions_fichiers {
     bool Fichier_existe(const std::string& nom);
 
   private:
+    // The alarm tone, then the error box; returns once the user has closed it.
+    void Signaler(const std::string& message);
+
     Fonctions_haut_parleur& haut_parleur_;
     Boite_message& boite_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace okavire {
 namespace {
 
@@ -17,7 +16,8 @@ class Generateur {
     explicit Generateur(std::uint32_t graine_initiale) : etat_(graine_initiale) {}
     std::uint8_t Tirer() {
         etat_ = etat_ * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>((static_cast<std::uint64_t>(etat_) * Identite::longueur) >> 32);
+        return static_cast<std::uint8_t>((static_cast<std::uint64_t>(etat_) * Identite::longueur) >>
+                                         32);
     }
 
   private:

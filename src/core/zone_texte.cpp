@@ -1,6 +1,7 @@
 #include "core/zone_texte.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace okavire {
 

@@ -139,7 +139,7 @@ std::size_t Zone_texte::Position_a_x(std::size_t ligne, int x) const {
     int gauche = 0;
     for (std::size_t position = lignes_[ligne].debut; position < derniere; ++position) {
         const int largeur = largeurs_octets_[static_cast<unsigned char>(texte_[position])];
-        if (2 * (x - gauche) < largeur) {
+        if (2LL * x < 2LL * gauche + largeur) {
             return position;
         }
         gauche += largeur;

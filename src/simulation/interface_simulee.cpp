@@ -61,7 +61,9 @@ void Fenetre_simulee::Fermer() {
     journal_.Noter("window close");
 }
 
-void Fenetre_simulee::Rafraichir() { journal_.Noter("window repaint"); }
+void Fenetre_simulee::Rafraichir() {
+    journal_.Noter("window repaint");
+}
 
 bool Fenetre_simulee::Retirer_message_touche() {
     if (touches_en_attente.empty()) {
@@ -72,9 +74,13 @@ bool Fenetre_simulee::Retirer_message_touche() {
     return true;
 }
 
-void Vue_texte_simulee::Rafraichir() { journal_.Noter("text repaint"); }
+void Vue_texte_simulee::Rafraichir() {
+    journal_.Noter("text repaint");
+}
 
-void Vue_texte_simulee::Prendre_focus() { journal_.Noter("text focus"); }
+void Vue_texte_simulee::Prendre_focus() {
+    journal_.Noter("text focus");
+}
 
 bool Ecran_veille_simule::Est_actif() {
     journal_.Noter("screensaver read");

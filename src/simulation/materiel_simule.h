@@ -62,8 +62,8 @@ class Imprimante_simulee : public Imprimante {
     void Ecrire_ligne(std::string_view ligne) override;
     void Fermer() override;
 
-    bool presente = true;        // false: no default printer
-    int ligne_en_echec = -1;     // 0-based line whose write fails
+    bool presente = true;    // false: no default printer
+    int ligne_en_echec = -1; // 0-based line whose write fails
     bool fermeture_en_echec = false;
     std::vector<std::string> pages; // the lines of the jobs closed, cp1252
 

@@ -16,7 +16,12 @@ struct Format_wave {
     std::uint32_t octets_par_seconde = 11025;
     std::uint16_t alignement_bloc = 1;
     std::uint16_t bits_par_echantillon = 8;
+
+    bool operator==(const Format_wave&) const = default;
 };
+
+// The bit of an output device's format set that offers 11025 Hz, mono, 8-bit: the clips'.
+constexpr std::uint32_t format_11025_mono_8_bits = 0x1;
 
 // One buffer handed to the device. The editor owns it and its bytes until the header has
 // been removed; the device sets the flags from its own thread while the editor goes on.
@@ -41,7 +46,7 @@ class Peripherique_wave {
     virtual std::uint32_t Nombre_sorties() = 0;
     // Queries the capabilities of input device n.
     virtual Resultat_wave Capacites_entree(std::uint32_t peripherique) = 0;
-    // Queries output device n; on success fills its format bits (bit 0: 11025 Hz mono 8-bit).
+    // Queries output device n; on success fills its format bits (see format_11025_mono_8_bits).
     virtual Resultat_wave Capacites_sortie(std::uint32_t peripherique, std::uint32_t& formats) = 0;
 
     virtual Resultat_wave Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,
