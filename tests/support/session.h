@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/editeur.h"
+#include "simulation/plateforme_simulee.h"
+#include "support/dossier_temporaire.h"
+
+namespace okavire::support {
+
+// A user's session on the simulated platform, in a fresh working directory that holds the
+// voice (each clip's bytes are its own file name, so the journal reads "play A.PHO"), the
+// stem file "FICHIER.FIC" holding "TEXTE" and the help text "AIDE.TXT".
+class Session {
+  public:
+    Session();
+
+    // The window's first activation; the journal is then emptied unless asked otherwise.
+    void Demarrer(bool garder_journal = false);
+    // Types each byte (code page 1252) as a key: key-down, character, key-up.
+    void Taper(std::string_view texte);
+    // A key that gives no character (function, movement and modifier keys).
+    void Appuyer(std::uint16_t touche_virtuelle, Modificateurs modificateurs = {});
+    // Lets the simulated time run, tick by tick, until every clip has ended and been noticed.
+    void Laisser_finir();
+    void Tic(int nombre = 1);
+
+    // The clips started since the journal was last emptied, in order.
+    std::vector<std::string> Entendu() const;
+    std::vector<std::string> Boites() const;
+    const std::vector<std::string>& Journal() const { return plateforme.journal.Lignes(); }
+    void Oublier() { plateforme.journal.Effacer(); }
+    const std::string& Gros_caractere() const;
+    const std::string& Texte() const { return editeur->Memo2.Texte(); }
+
+    Dossier_temporaire dossier;
+    simulation::Plateforme_simulee plateforme;
+    std::unique_ptr<Editeur> editeur;
+};
+
+} // namespace okavire::support
