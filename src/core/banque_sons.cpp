@@ -31,7 +31,7 @@ std::vector<std::string> Construire_liste() {
         liste.push_back(std::string(nom) + ".PHO");
     }
     for (int numero = 1; numero <= 12; ++numero) {
-        liste.push_back("F" + std::to_string(numero) + ".PHO");
+        liste.push_back(std::string("F").append(std::to_string(numero)).append(".PHO"));
     }
     for (const char* nom : {"ECHAP",
                             "ABANDON",
@@ -75,7 +75,7 @@ std::vector<std::string> Construire_liste() {
 std::array<std::string, 256> Construire_table() {
     std::array<std::string, 256> table;
     for (int numero = 1; numero <= 12; ++numero) {
-        table[numero] = "F" + std::to_string(numero) + ".PHO";
+        table[numero] = std::string("F").append(std::to_string(numero)).append(".PHO");
     }
     for (int chiffre = 0; chiffre <= 9; ++chiffre) {
         table['0' + chiffre] = std::to_string(chiffre) + ".PHO";

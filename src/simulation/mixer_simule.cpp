@@ -226,7 +226,7 @@ Resultat_mixer Mixer_simule::Ecrire_valeurs(std::uint32_t id_controle, std::uint
     }
     std::string ligne = "mixer set " + std::to_string(id_controle);
     for (const std::uint32_t valeur : valeurs) {
-        ligne += " " + std::to_string(valeur);
+        ligne.append(" ").append(std::to_string(valeur));
     }
     journal_.Noter(std::move(ligne));
     return 0;

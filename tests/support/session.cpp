@@ -1,6 +1,7 @@
 #include "support/session.h"
 
 #include "core/banque_sons.h"
+#include "simulation/mixer_simule.h"
 
 namespace okavire::support {
 namespace {
@@ -37,6 +38,10 @@ Session::Session() {
     // the pauses of the simulated editor end at once.
     plateforme.horloge.pas = 1000;
     editeur = std::make_unique<Editeur>(plateforme.plateforme);
+}
+
+void Session::Monter_carte_typique() {
+    simulation::Monter_carte_typique(plateforme.mixer);
 }
 
 void Session::Demarrer(bool garder_journal) {
@@ -86,6 +91,20 @@ std::vector<std::string> Session::Entendu() const {
         clips.push_back(ligne.substr(5));
     }
     return clips;
+}
+
+std::vector<std::string> Session::Deroulement() const {
+    std::vector<std::string> etapes;
+    for (const auto& ligne : plateforme.journal.Lignes()) {
+        if (ligne.starts_with("wave ")) {
+            continue;
+        }
+        const std::string etape = ligne.starts_with("mixer set ") ? "mixer" : ligne;
+        if (etape != "mixer" || etapes.empty() || etapes.back() != "mixer") {
+            etapes.push_back(etape);
+        }
+    }
+    return etapes;
 }
 
 std::vector<std::string> Session::Boites() const {

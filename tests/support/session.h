@@ -12,12 +12,23 @@
 
 namespace okavire::support {
 
+// The virtual key of function key F1 to F12.
+constexpr std::uint16_t Touche_fonction(int numero) {
+    return static_cast<std::uint16_t>(111 + numero);
+}
+// The key above Tab, which steps the volume.
+constexpr std::uint16_t touche_volume = 222;
+
 // A user's session on the simulated platform, in a fresh working directory that holds the
 // voice (each clip's bytes are its own file name, so the journal reads "play A.PHO"), the
 // stem file "FICHIER.FIC" holding "TEXTE" and the help text "AIDE.TXT".
 class Session {
   public:
     Session();
+
+    // Gives the simulated sound card the common mixer (simulation::Monter_carte_typique),
+    // so that the start-up finds a speakers line; by default the card's mixer has no line.
+    void Monter_carte_typique();
 
     // The window's first activation; the journal is then emptied unless asked otherwise.
     void Demarrer(bool garder_journal = false);
@@ -33,6 +44,9 @@ class Session {
     std::vector<std::string> Entendu() const;
     std::vector<std::string> Boites() const;
     const std::vector<std::string>& Journal() const { return plateforme.journal.Lignes(); }
+    // The journal as the steps a user would notice: the wave device's own calls left out
+    // (the clips stay, as "play ..."), and each run of mixer writes told as one "mixer".
+    std::vector<std::string> Deroulement() const;
     void Oublier() { plateforme.journal.Effacer(); }
     const std::string& Gros_caractere() const;
     const std::string& Texte() const { return editeur->Memo2.Texte(); }

@@ -1,0 +1,205 @@
+// What the timer does once the clips have ended: the end of the text, the reading under
+// the caret, and the release of every clip's opening.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/session.h"
+
+namespace okavire {
+namespace {
+
+using support::Session;
+using Lignes = std::vector<std::string>;
+
+const std::string silence = "\x80";
+
+TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
+    struct Cas {
+        const char* nom;
+        std::function<void(Session&)> geste;
+        std::string texte_apres;
+        Lignes entendu;
+    };
+    const Cas cas[] = {
+        {"une lettre à la fin", [](Session& s) { s.Taper("a"); }, "xya", {"A.PHO"}},
+        {"la zone refuse le texte",
+         [](Session& s) {
+             s.editeur->Memo2.Definir_limite(2);
+             s.Taper("a");
+         },
+         "xy", {"A.PHO", "FIN_DU_TEXTE.PHO"}},
+        {"un caractère sélectionné est remplacé",
+         [](Session& s) {
+             s.editeur->Memo2.Selectionner(0, 1);
+             s.Taper("a");
+         },
+         "ay", {"A.PHO", "FIN_DU_TEXTE.PHO"}},
+        {"Entrée dans une zone pleine",
+         [](Session& s) {
+             s.editeur->Memo2.Definir_limite(3);
+             s.Taper("\r");
+         },
+         "xy", {"LIGNE.PHO", "FIN_DU_TEXTE.PHO"}},
+        {"vite, seule la dernière lettre compte: refusée",
+         [](Session& s) {
+             s.editeur->Memo2.Definir_limite(3);
+             s.Taper("ab");
+         },
+         "xya", {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
+        {"vite, seule la dernière lettre compte: acceptée",
+         [](Session& s) {
+             s.editeur->Memo2.Selectionner(0, 1);
+             s.Taper("ab");
+         },
+         "aby", {"A.PHO", "B.PHO"}},
+        {"retour arrière sur un texte vide",
+         [](Session& s) {
+             s.editeur->Memo2.Remplacer_texte("");
+             s.Taper("\b");
+         },
+         "", {"CORRECTION.PHO"}},
+        {"touche de fonction", [](Session& s) { s.Appuyer(support::Touche_fonction(7)); }, "xy",
+         {"F7.PHO"}},
+        {"flèche au bout du texte", [](Session& s) { s.Appuyer(touche::droite); }, "xy",
+         {"FL_DROIT.PHO"}},
+        {"échappement", [](Session& s) { s.Taper("\x1b"); }, "xy", {"ECHAP.PHO"}},
+        {"caractère muet", [](Session& s) { s.Taper("#"); }, "xy", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Session session;
+        session.Demarrer();
+        session.editeur->Memo2.Remplacer_texte("xy");
+        session.editeur->Memo2.Placer_curseur(2);
+
+        c.geste(session);
+        session.Laisser_finir();
+
+        EXPECT_EQ(session.Texte(), c.texte_apres);
+        EXPECT_EQ(session.Entendu(), c.entendu);
+        EXPECT_EQ(session.editeur->etat.controle_fin, 0);
+    }
+}
+
+TEST(ScenarioMinuterie, LaFinDuTexteAttendQueLeClipDeLaLettreSoitFini) {
+    Session session;
+    session.Demarrer();
+    session.editeur->Memo2.Definir_limite(0);
+    session.Taper("a");
+
+    session.Tic(5);
+    EXPECT_EQ(session.Entendu(), Lignes{"A.PHO"});
+    EXPECT_EQ(session.editeur->etat.controle_fin, 1);
+
+    // "A.PHO" is five samples long: it has ended after 1 ms.
+    session.plateforme.wave.Avancer(1);
+    session.Tic();
+    EXPECT_EQ(session.Entendu(), (Lignes{"A.PHO", "FIN_DU_TEXTE.PHO"}));
+    EXPECT_EQ(session.editeur->etat.fin_atteinte, 1);
+}
+
+// Reading mode over "Ab", a line break and "é": each step is one key, then the time for
+// every clip to end.
+TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCasse) {
+    struct Pas {
+        const char* nom;
+        std::uint16_t touche;
+        std::size_t curseur;
+        Lignes entendu;
+        std::string legende;
+        std::uint8_t minuscule_dite;
+    };
+    const Pas pas[] = {
+        {"b, minuscules supposées au départ", touche::droite, 1, {"B.PHO"}, "b", 1},
+        {"A, les majuscules s'annoncent", touche::gauche, 0, {"A.PHO", "MAJUSCULES.PHO"}, "A", 0},
+        {"A encore, rien de plus", touche::debut, 0, {"A.PHO"}, "A", 0},
+        {"b, les minuscules s'annoncent", touche::droite, 1, {"B.PHO", "MINUSCULES.PHO"}, "b", 1},
+        {"fin de la ligne: le saut de ligne", touche::fin, 2, {"LIGNE.PHO"}, "b", 1},
+        {"é en minuscule", touche::droite, 4, {"E_AIGU.PHO"}, "é", 1},
+        {"la fin du texte: le silence", touche::droite, 5, {silence}, "é", 1},
+    };
+    Session session;
+    session.Demarrer();
+    session.editeur->Memo2.Remplacer_texte("Ab\r\n\xe9");
+    session.Appuyer(support::Touche_fonction(8));
+    session.Laisser_finir();
+
+    for (const Pas& p : pas) {
+        SCOPED_TRACE(p.nom);
+        session.Oublier();
+        session.plateforme.fenetre.touches_en_attente = {"x", "y"};
+
+        session.Appuyer(p.touche);
+        EXPECT_EQ(session.editeur->etat.lecture_demandee, 1);
+        session.Laisser_finir();
+
+        EXPECT_EQ(session.editeur->Memo2.SelStart(), p.curseur);
+        EXPECT_EQ(session.Entendu(), p.entendu);
+        EXPECT_EQ(session.Gros_caractere(), p.legende);
+        EXPECT_EQ(session.editeur->etat.minuscule_dite, p.minuscule_dite);
+        // The keys typed meanwhile are dropped once the reading has started.
+        EXPECT_TRUE(session.plateforme.fenetre.touches_en_attente.empty());
+        const auto& journal = session.Journal();
+        ASSERT_GE(journal.size(), 2u);
+        EXPECT_EQ(Lignes(journal.end() - 2, journal.end()), (Lignes{"drop key x", "drop key y"}));
+    }
+}
+
+TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMoment) {
+    Session session;
+    session.Demarrer();
+    session.editeur->Memo2.Remplacer_texte("Ab\r\nc");
+    session.Appuyer(support::Touche_fonction(8));
+    // Two arrows while "F8.PHO" still plays.
+    session.Appuyer(touche::droite);
+    session.Tic(3);
+    EXPECT_EQ(session.Entendu(), Lignes{"F8.PHO"});
+    EXPECT_EQ(session.editeur->etat.lecture_demandee, 1);
+    session.Appuyer(touche::droite);
+
+    session.Laisser_finir();
+    EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "LIGNE.PHO"}));
+    EXPECT_EQ(session.editeur->etat.lecture_demandee, 0);
+}
+
+TEST(ScenarioMinuterie, UnTexteVideSeLitCommeLeSilence) {
+    Session session;
+    session.Demarrer();
+    session.Appuyer(support::Touche_fonction(8));
+    session.Laisser_finir();
+    session.Oublier();
+
+    session.Appuyer(touche::bas);
+    session.Laisser_finir();
+    EXPECT_EQ(session.Entendu(), Lignes{silence});
+    EXPECT_EQ(session.Gros_caractere(), " ");
+    EXPECT_EQ(session.editeur->etat.minuscule_dite, 1);
+}
+
+TEST(ScenarioMinuterie, ChaqueOuvertureEstRelacheeUneFoisSonClipFini) {
+    Session session;
+    session.Demarrer();
+    // Keys faster than their clips: each one opens the device while the others play.
+    session.Taper("Bonjour, le monde!");
+    session.Appuyer(support::Touche_fonction(12));
+    session.Tic(3);
+    EXPECT_EQ(session.editeur->etat.son_termine, 0);
+    EXPECT_GT(session.editeur->pilote.Ouvertures_en_cours(), 1u);
+
+    session.Laisser_finir();
+
+    EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
+    EXPECT_EQ(session.plateforme.wave.Ouvertures_non_fermees(), 0u);
+    EXPECT_EQ(session.editeur->etat.son_termine, 1);
+    // Each clip was heard to its end, and each opening closed once.
+    EXPECT_EQ(session.plateforme.wave.tampons_coupes, 0u);
+    EXPECT_EQ(session.plateforme.journal.Filtrer("wave open ").size(),
+              session.plateforme.journal.Filtrer("wave close ").size());
+    EXPECT_EQ(session.plateforme.journal.Filtrer("play ").size(),
+              session.plateforme.journal.Filtrer("wave close ").size());
+    EXPECT_EQ(session.Boites(), Lignes{});
+}
+
+} // namespace
+} // namespace okavire
