@@ -16,6 +16,7 @@
 #include "simulation/interface_simulee.h"
 #include "simulation/materiel_simule.h"
 #include "support/dossier_temporaire.h"
+#include "support/haut_parleur_simule.h"
 
 namespace okavire {
 namespace {
@@ -76,13 +77,9 @@ class FonctionsFichiers : public ::testing::Test {
   protected:
     support::Dossier_temporaire dossier;
     simulation::Journal journal;
-    simulation::Version_simulee version; // the family with a tone service: "tone" lines
-    simulation::Bip_simule bip{journal};
-    simulation::Ports_simules ports{journal};
-    simulation::Horloge_simulee horloge;
+    support::Haut_parleur_simule sons{journal};
     simulation::Boite_simulee boite{journal};
-    Fonctions_haut_parleur haut_parleur{version, bip, ports, horloge};
-    Fonctions_fichiers fichiers{haut_parleur, boite};
+    Fonctions_fichiers fichiers{sons.haut_parleur, boite};
 };
 
 TEST_F(FonctionsFichiers, LitAuPlusCentMilleOctetsJusquAuPremierZero) {

@@ -4,6 +4,7 @@
 #include "simulation/interface_simulee.h"
 #include "simulation/materiel_simule.h"
 #include "simulation/mixer_simule.h"
+#include "support/haut_parleur_simule.h"
 
 namespace okavire {
 namespace {
@@ -52,11 +53,8 @@ class ReglageMixer : public ::testing::Test {
 
     simulation::Journal journal;
     Mixer_simule carte{journal};
-    simulation::Version_simulee version;
-    simulation::Bip_simule bip{journal};
-    simulation::Ports_simules ports{journal};
-    simulation::Horloge_simulee horloge;
-    Fonctions_haut_parleur haut_parleur{version, bip, ports, horloge};
+    support::Haut_parleur_simule sons{journal};
+    Fonctions_haut_parleur& haut_parleur = sons.haut_parleur;
     simulation::Boite_simulee boite{journal};
     Etat_editeur etat;
     Fonctions_mixer mixer{carte, haut_parleur, boite, etat};

@@ -10,6 +10,7 @@
 #include "simulation/interface_simulee.h"
 #include "simulation/materiel_simule.h"
 #include "simulation/wave_simule.h"
+#include "support/haut_parleur_simule.h"
 
 namespace okavire {
 namespace {
@@ -53,11 +54,8 @@ class PiloteSon : public ::testing::Test {
     Journal journal;
     Peripherique_wave_simule peripherique{journal};
     Boite_simulee boite{journal};
-    simulation::Version_simulee version;
-    simulation::Bip_simule bip{journal};
-    simulation::Ports_simules ports{journal};
-    simulation::Horloge_simulee horloge;
-    Fonctions_haut_parleur haut_parleur{version, bip, ports, horloge};
+    support::Haut_parleur_simule sons{journal};
+    Fonctions_haut_parleur& haut_parleur = sons.haut_parleur;
     Etat_editeur etat;
     Fonctions_wave wave{peripherique, boite};
     Pilote_son pilote{etat, wave, haut_parleur, boite};
