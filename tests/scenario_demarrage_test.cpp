@@ -38,22 +38,30 @@ Lignes Suivi_de(Lignes debut, const Lignes& suite) {
 TEST(ScenarioDemarrage, LesEtapesSeSuiventDansLOrdre) {
     Session session;
     session.Monter_carte_typique();
-    // Two harmless failures make the card check and the voice's loading show in the journal
+    // Harmless failures make the card check and the loading of the voice show in the journal
     // where they happen: the query of the input device, the first clip and the stem file.
     session.plateforme.wave.echec_capacites_entree = 11;
     std::filesystem::remove("RIEN.PHO");
     std::filesystem::remove("FICHIER.FIC");
+    // The calibration of the waits is the first to read the clock.
+    auto& horloge = session.plateforme.horloge;
+    horloge.lecture = [&horloge, &journal = session.plateforme.journal, lue = false]() mutable {
+        if (!lue) {
+            journal.Noter("clock read");
+            lue = true;
+        }
+        return horloge.maintenant += horloge.pas;
+    };
 
     session.Demarrer(true);
 
     EXPECT_EQ(session.Deroulement(),
               Suivi_de(Etapes_identite(session),
-                       {"box Erreur sur détermination des capacités d'entrée.", "mixer",
-                        "screensaver read", "screensaver off", "tone 1000 1000",
-                        "box Impossible d'ouvrir le fichier RIEN.PHO en lecture.",
-                        "tone 1000 1000",
-                        "box Impossible d'ouvrir le fichier FICHIER.FIC en lecture.",
-                        "text focus", "text focus"}));
+                       {"clock read", "box Erreur sur détermination des capacités d'entrée.",
+                        "mixer", "screensaver read", "screensaver off", "tone 1000 1000",
+                        "box Impossible d'ouvrir le fichier RIEN.PHO en lecture.", "tone 1000 1000",
+                        "box Impossible d'ouvrir le fichier FICHIER.FIC en lecture.", "text focus",
+                        "text focus"}));
     // The speech level first, then at once the loudest step.
     EXPECT_EQ(session.plateforme.journal.Filtrer("mixer set 11 "),
               (Lignes{"mixer set 11 13107 13107", "mixer set 11 65535 65535"}));
@@ -88,8 +96,8 @@ TEST(ScenarioDemarrage, LEtatDeDepartNeDependPasDUneSessionPrecedente) {
     EXPECT_FALSE(session.plateforme.ecran_veille.actif);
     EXPECT_EQ(etat.fenetre_editeur, &session.plateforme.fenetre);
     EXPECT_EQ(session.editeur->banque.Clip("SON.PHO"), "SON.PHO");
-    EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp), (std::vector<std::uint32_t>{
-                                                                      65535, 65535}));
+    EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
+              (std::vector<std::uint32_t>{65535, 65535}));
 
     // A later activation of the window changes nothing.
     session.Oublier();

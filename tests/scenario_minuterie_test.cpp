@@ -14,6 +14,16 @@ using Lignes = std::vector<std::string>;
 
 const std::string silence = "\x80";
 
+Lignes Clips_et_touches_retirees(const Session& session) {
+    Lignes lignes;
+    for (const auto& ligne : session.Journal()) {
+        if (ligne.starts_with("play ") || ligne.starts_with("drop key ")) {
+            lignes.push_back(ligne);
+        }
+    }
+    return lignes;
+}
+
 TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
     struct Cas {
         const char* nom;
@@ -28,40 +38,50 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
              s.editeur->Memo2.Definir_limite(2);
              s.Taper("a");
          },
-         "xy", {"A.PHO", "FIN_DU_TEXTE.PHO"}},
+         "xy",
+         {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"un caractère sélectionné est remplacé",
          [](Session& s) {
              s.editeur->Memo2.Selectionner(0, 1);
              s.Taper("a");
          },
-         "ay", {"A.PHO", "FIN_DU_TEXTE.PHO"}},
+         "ay",
+         {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"Entrée dans une zone pleine",
          [](Session& s) {
              s.editeur->Memo2.Definir_limite(3);
              s.Taper("\r");
          },
-         "xy", {"LIGNE.PHO", "FIN_DU_TEXTE.PHO"}},
+         "xy",
+         {"LIGNE.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, seule la dernière lettre compte: refusée",
          [](Session& s) {
              s.editeur->Memo2.Definir_limite(3);
              s.Taper("ab");
          },
-         "xya", {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
+         "xya",
+         {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, seule la dernière lettre compte: acceptée",
          [](Session& s) {
              s.editeur->Memo2.Selectionner(0, 1);
              s.Taper("ab");
          },
-         "aby", {"A.PHO", "B.PHO"}},
+         "aby",
+         {"A.PHO", "B.PHO"}},
         {"retour arrière sur un texte vide",
          [](Session& s) {
              s.editeur->Memo2.Remplacer_texte("");
              s.Taper("\b");
          },
-         "", {"CORRECTION.PHO"}},
-        {"touche de fonction", [](Session& s) { s.Appuyer(support::Touche_fonction(7)); }, "xy",
+         "",
+         {"CORRECTION.PHO"}},
+        {"touche de fonction",
+         [](Session& s) { s.Appuyer(support::Touche_fonction(7)); },
+         "xy",
          {"F7.PHO"}},
-        {"flèche au bout du texte", [](Session& s) { s.Appuyer(touche::droite); }, "xy",
+        {"flèche au bout du texte",
+         [](Session& s) { s.Appuyer(touche::droite); },
+         "xy",
          {"FL_DROIT.PHO"}},
         {"échappement", [](Session& s) { s.Taper("\x1b"); }, "xy", {"ECHAP.PHO"}},
         {"caractère muet", [](Session& s) { s.Taper("#"); }, "xy", {}},
@@ -138,11 +158,13 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
         EXPECT_EQ(session.Entendu(), p.entendu);
         EXPECT_EQ(session.Gros_caractere(), p.legende);
         EXPECT_EQ(session.editeur->etat.minuscule_dite, p.minuscule_dite);
-        // The keys typed meanwhile are dropped once the reading has started.
-        EXPECT_TRUE(session.plateforme.fenetre.touches_en_attente.empty());
-        const auto& journal = session.Journal();
-        ASSERT_GE(journal.size(), 2u);
-        EXPECT_EQ(Lignes(journal.end() - 2, journal.end()), (Lignes{"drop key x", "drop key y"}));
+        // The keys typed meanwhile are dropped once the reading has been started.
+        Lignes attendu;
+        for (const auto& clip : p.entendu) {
+            attendu.push_back("play " + clip);
+        }
+        attendu.insert(attendu.end(), {"drop key x", "drop key y"});
+        EXPECT_EQ(Clips_et_touches_retirees(session), attendu);
     }
 }
 
@@ -157,24 +179,48 @@ TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMomen
     EXPECT_EQ(session.Entendu(), Lignes{"F8.PHO"});
     EXPECT_EQ(session.editeur->etat.lecture_demandee, 1);
     session.Appuyer(touche::droite);
+    // Back to the standard mode before the reading: it is made all the same.
+    session.Appuyer(support::Touche_fonction(7));
 
     session.Laisser_finir();
-    EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "LIGNE.PHO"}));
+    EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "F7.PHO", "LIGNE.PHO"}));
     EXPECT_EQ(session.editeur->etat.lecture_demandee, 0);
 }
 
-TEST(ScenarioMinuterie, UnTexteVideSeLitCommeLeSilence) {
-    Session session;
-    session.Demarrer();
-    session.Appuyer(support::Touche_fonction(8));
-    session.Laisser_finir();
-    session.Oublier();
+TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        Lignes entendu;
+        std::string legende;
+        bool touches_retirees;
+    };
+    const Cas cas[] = {
+        {"texte vide", "", {silence}, " ", true},
+        {"dièse", "#", {silence}, "#", true},
+        {"tabulation", "\t", {"F9.PHO"}, " ", true},
+        {"saut de ligne seul", "\n", {"F10.PHO"}, " ", true},
+        {"ÿ", "\xff", {}, " ", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Session session;
+        session.Demarrer();
+        session.editeur->Memo2.Remplacer_texte(c.texte);
+        session.Appuyer(support::Touche_fonction(8));
+        session.Laisser_finir();
+        session.Oublier();
+        session.plateforme.fenetre.touches_en_attente = {"x"};
 
-    session.Appuyer(touche::bas);
-    session.Laisser_finir();
-    EXPECT_EQ(session.Entendu(), Lignes{silence});
-    EXPECT_EQ(session.Gros_caractere(), " ");
-    EXPECT_EQ(session.editeur->etat.minuscule_dite, 1);
+        session.Appuyer(touche::debut);
+        session.Laisser_finir();
+
+        EXPECT_EQ(session.Entendu(), c.entendu);
+        EXPECT_EQ(session.Gros_caractere(), c.legende);
+        EXPECT_EQ(session.plateforme.fenetre.touches_en_attente.empty(), c.touches_retirees);
+        EXPECT_EQ(session.editeur->etat.minuscule_dite, 1);
+        EXPECT_EQ(session.editeur->etat.lecture_demandee, 0);
+    }
 }
 
 TEST(ScenarioMinuterie, ChaqueOuvertureEstRelacheeUneFoisSonClipFini) {

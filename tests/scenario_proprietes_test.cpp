@@ -1,0 +1,69 @@
+// F12: the number of characters, the line and the place in the line, spoken digit by digit.
+#include <gtest/gtest.h>
+
+#include "support/session.h"
+
+namespace okavire {
+namespace {
+
+using support::Session;
+using Lignes = std::vector<std::string>;
+
+// What F12 makes heard for these three numbers.
+Lignes Proprietes(const std::string& longueur, const std::string& ligne,
+                  const std::string& colonne) {
+    Lignes clips{"F12.PHO", "NB_DE_CARACTERES.PHO"};
+    const auto chiffres = [&](const std::string& nombre) {
+        for (const char chiffre : nombre) {
+            clips.push_back(std::string(1, chiffre) + ".PHO");
+        }
+    };
+    chiffres(longueur);
+    clips.push_back("NUMERO_DE_LIGNE.PHO");
+    chiffres(ligne);
+    clips.push_back("POSITION_DANS_LIGNE.PHO");
+    chiffres(colonne);
+    return clips;
+}
+
+TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
+    struct Cas {
+        std::string texte;
+        std::size_t curseur;
+        std::string longueur, ligne, colonne;
+    };
+    const Cas cas[] = {
+        {"ABC", 0, "3", "1", "1"},
+        {"ABC", 1, "3", "1", "1"},
+        {"ABC", 2, "3", "1", "2"},
+        {"ABC", 3, "3", "1", "3"},
+        {"AB\r\nCD", 2, "6", "2", "2"},
+        {"AB\r\nCD", 4, "6", "2", "1"},
+        {"AB\r\nCD", 6, "6", "2", "3"},
+        {"\r\nAB", 2, "4", "1", "1"},
+        {"", 0, "0", "1", "1"},
+        {std::string(120, 'x'), 0, "120", "1", "1"},
+        // A text loaded with a bare line feed, the caret just before it.
+        {"A\nB", 1, "3", "1", "0"},
+        {std::string(12, 'x') + "\r\n" + std::string(30, 'y'), 44, "44", "2", "31"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << '"' << c.texte << "\" curseur " << c.curseur);
+        Session session;
+        session.Demarrer();
+        session.editeur->Memo2.Remplacer_texte(c.texte);
+        session.editeur->Memo2.Placer_curseur(c.curseur);
+
+        session.Appuyer(support::Touche_fonction(12));
+        session.Laisser_finir();
+
+        EXPECT_EQ(session.Entendu(), Proprietes(c.longueur, c.ligne, c.colonne));
+        EXPECT_EQ(session.editeur->etat.position_curseur, static_cast<std::int32_t>(c.curseur) + 1);
+        EXPECT_EQ(session.editeur->etat.colonne, std::stoi(c.colonne));
+        EXPECT_EQ(session.Texte(), c.texte);
+        EXPECT_EQ(session.editeur->Memo2.SelStart(), c.curseur);
+    }
+}
+
+} // namespace
+} // namespace okavire
