@@ -6,7 +6,8 @@
 
 namespace okavire {
 
-// Result codes of the mixer: 0 is success, anything else names the failure.
+// Result codes of the mixer: 0 is success, anything else names the failure. The editor
+// keeps the low 16 bits of a result, so a failure code never has those bits all zero.
 using Resultat_mixer = std::uint32_t;
 
 // What a line of the mixer carries. Destinations are where the card's signal goes (the
