@@ -42,10 +42,9 @@ class PrimitivesMixer : public ::testing::Test {
     simulation::Journal journal;
     Mixer_simule carte{journal};
     support::Haut_parleur_simule sons{journal};
-    Fonctions_haut_parleur& haut_parleur = sons.haut_parleur;
     simulation::Boite_simulee boite{journal};
     Etat_editeur etat;
-    Fonctions_mixer mixer{carte, haut_parleur, boite, etat};
+    Fonctions_mixer mixer{carte, sons.haut_parleur, boite, etat};
 };
 
 TEST_F(PrimitivesMixer, UnPourcentageDonneUneValeurDeLEtendueQuiCompteDepuisZero) {

@@ -54,10 +54,9 @@ class ReglageMixer : public ::testing::Test {
     simulation::Journal journal;
     Mixer_simule carte{journal};
     support::Haut_parleur_simule sons{journal};
-    Fonctions_haut_parleur& haut_parleur = sons.haut_parleur;
     simulation::Boite_simulee boite{journal};
     Etat_editeur etat;
-    Fonctions_mixer mixer{carte, haut_parleur, boite, etat};
+    Fonctions_mixer mixer{carte, sons.haut_parleur, boite, etat};
     int appels = 0;
 };
 
@@ -199,7 +198,7 @@ TEST_F(ReglageMixer, LaListeDEnregistrementAllumeLEntreeDeLigne) {
     };
     for (const Cas& c : cas) {
         Mixer_simule carte_cas{journal};
-        Fonctions_mixer mixer_cas{carte_cas, haut_parleur, boite, etat};
+        Fonctions_mixer mixer_cas{carte_cas, sons.haut_parleur, boite, etat};
         carte_cas.Ajouter_destination(1, composant::destination_enregistrement, "Capture");
         Controle_simule liste{
             .identifiant = 50, .type = type_controle::liste_mixage, .uniforme = true};

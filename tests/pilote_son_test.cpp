@@ -55,10 +55,9 @@ class PiloteSon : public ::testing::Test {
     Peripherique_wave_simule peripherique{journal};
     Boite_simulee boite{journal};
     support::Haut_parleur_simule sons{journal};
-    Fonctions_haut_parleur& haut_parleur = sons.haut_parleur;
     Etat_editeur etat;
     Fonctions_wave wave{peripherique, boite};
-    Pilote_son pilote{etat, wave, haut_parleur, boite};
+    Pilote_son pilote{etat, wave, sons.haut_parleur, boite};
 };
 
 TEST_F(PiloteSon, UnClipOuvreEcritPuisLibereAuPremierTicApresSaFin) {
@@ -297,7 +296,7 @@ TEST_F(PiloteSon, UnClipVideEstFiniAussitotSansToucherAuPeripherique) {
 
 TEST_F(PiloteSon, LaFinDuProgrammeArreteEtFermeCeQuiJoueEncore) {
     {
-        Pilote_son pilote_court{etat, wave, haut_parleur, boite};
+        Pilote_son pilote_court{etat, wave, sons.haut_parleur, boite};
         pilote_court.Jouer_son(Clip("A.PHO", 100));
         peripherique.Avancer(10);
     }

@@ -71,10 +71,9 @@ TEST(VerificationCarteSon, JugeLesPeripheriquesEtLeFormatDeLaSortie0) {
         peripherique.echec_capacites_sortie = situation.echec_capacites_sortie;
         simulation::Boite_simulee boite{journal};
         support::Haut_parleur_simule sons{journal};
-        Fonctions_haut_parleur& haut_parleur = sons.haut_parleur;
         Etat_editeur etat;
         Fonctions_wave wave{peripherique, boite};
-        Pilote_son pilote{etat, wave, haut_parleur, boite};
+        Pilote_son pilote{etat, wave, sons.haut_parleur, boite};
 
         std::uint8_t carte_presente = 7;
         pilote.Verifier_carte_son(carte_presente);

@@ -1,6 +1,7 @@
 #include "core/banque_sons.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace okavire {
@@ -113,6 +114,26 @@ const std::array<std::string, 256>& Table_codes() {
     return table;
 }
 
+constexpr std::size_t sans_clip = SIZE_MAX;
+
+std::size_t Index_du_fichier(std::string_view fichier) {
+    const auto& liste = Banque_sons::Liste_chargement();
+    const auto trouve = std::find(liste.begin(), liste.end(), fichier);
+    return trouve == liste.end() ? sans_clip : static_cast<std::size_t>(trouve - liste.begin());
+}
+
+// Where each code's clip stands in the bank, found once so that a key costs one lookup.
+const std::array<std::size_t, 256>& Index_codes() {
+    static const std::array<std::size_t, 256> index = [] {
+        std::array<std::size_t, 256> construit{};
+        for (std::size_t code = 0; code < construit.size(); ++code) {
+            construit[code] = Index_du_fichier(Table_codes()[code]);
+        }
+        return construit;
+    }();
+    return index;
+}
+
 } // namespace
 
 const std::string Banque_sons::son_silencieux = "\x80";
@@ -134,17 +155,16 @@ void Banque_sons::Charger(const std::function<std::string(const std::string&)>& 
 }
 
 const std::string& Banque_sons::Clip(std::string_view fichier) const {
-    const auto& liste = Liste_chargement();
-    const auto trouve = std::find(liste.begin(), liste.end(), fichier);
-    if (trouve == liste.end()) {
+    const std::size_t index = Index_du_fichier(fichier);
+    if (index == sans_clip) {
         throw std::logic_error("clip inconnu: " + std::string(fichier));
     }
-    return clips_[static_cast<std::size_t>(trouve - liste.begin())];
+    return clips_[index];
 }
 
 const std::string& Banque_sons::Choisir_son(std::uint8_t code) const {
-    const std::string_view fichier = Fichier_du_code(code);
-    return fichier.empty() ? son_silencieux : Clip(fichier);
+    const std::size_t index = Index_codes()[code];
+    return index == sans_clip ? son_silencieux : clips_[index];
 }
 
 } // namespace okavire

@@ -8,11 +8,10 @@ void Editeur::Imprimer_texte() {
     Imprimante& imprimante = plateforme_.imprimante;
     imprimante.Ouvrir();
     try {
-        const std::size_t nombre = Memo2.Lignes_affichees().size();
-        for (std::size_t i = 0; i < nombre; ++i) {
-            const Ligne_affichee ligne = Memo2.Lignes_affichees().at(i);
-            imprimante.Ecrire_ligne(
-                std::string_view(Memo2.Texte()).substr(ligne.debut, ligne.longueur));
+        // Nothing can change the text while it prints: the lines are taken once.
+        const std::string_view texte = Memo2.Texte();
+        for (const Ligne_affichee& ligne : Memo2.Lignes_affichees()) {
+            imprimante.Ecrire_ligne(texte.substr(ligne.debut, ligne.longueur));
         }
     } catch (...) {
         imprimante.Fermer();

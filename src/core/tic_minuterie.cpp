@@ -5,7 +5,8 @@
 namespace okavire {
 namespace {
 
-bool Est_minuscule(std::uint8_t code) {
+// The accented letters' codes (130 to 151) count as lower case, as does every code there.
+bool Compte_comme_minuscule(std::uint8_t code) {
     return (code >= 'a' && code <= 'z') || (code >= 130 && code <= 151);
 }
 
@@ -71,7 +72,7 @@ void Editeur::Lire_sous_curseur() {
 
 // In reading mode the user hears when the case changes from one letter read to the next.
 void Editeur::Annoncer_casse(std::uint8_t code) {
-    if (Est_minuscule(code) && etat.minuscule_dite == 0) {
+    if (Compte_comme_minuscule(code) && etat.minuscule_dite == 0) {
         etat.minuscule_dite = 1;
         Jouer_clip("MINUSCULES.PHO");
     }

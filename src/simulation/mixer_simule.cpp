@@ -169,13 +169,14 @@ Resultat_mixer Mixer_simule::Lire_controles(std::uint32_t id_ligne,
 // A call sends the control's own channels, or one channel for them all, or a channel for
 // each of the line's channels to a uniform control; and the control's item count.
 Resultat_mixer Mixer_simule::Verifier_appel(const Controle_trouve& trouve, std::uint32_t canaux,
-                                            std::uint32_t elements) const {
+                                            std::uint32_t elements, std::size_t par_canal,
+                                            std::size_t taille_recue) const {
     if (trouve.controle == nullptr) {
         return code_introuvable;
     }
     const bool canaux_admis = canaux == 1 || trouve.canaux == 1 || canaux == trouve.canaux;
     if (canaux == 0 || trouve.canaux == 0 || !canaux_admis ||
-        elements != trouve.controle->elements.size()) {
+        elements != trouve.controle->elements.size() || taille_recue != canaux * par_canal) {
         return code_invalide;
     }
     return 0;
@@ -189,11 +190,9 @@ Resultat_mixer Mixer_simule::Lire_valeurs(std::uint32_t id_controle, std::uint32
     }
     const Controle_trouve trouve = Controle(id_controle);
     const std::size_t n = Par_canal(elements);
-    if (const Resultat_mixer invalide = Verifier_appel(trouve, canaux, elements)) {
+    if (const Resultat_mixer invalide =
+            Verifier_appel(trouve, canaux, elements, n, valeurs.size())) {
         return invalide;
-    }
-    if (valeurs.size() != canaux * n) {
-        return code_invalide;
     }
     for (std::size_t canal = 0; canal < canaux; ++canal) {
         const std::size_t tenu = std::min<std::size_t>(canal, trouve.canaux - 1);
@@ -212,11 +211,9 @@ Resultat_mixer Mixer_simule::Ecrire_valeurs(std::uint32_t id_controle, std::uint
     }
     const Controle_trouve trouve = Controle(id_controle);
     const std::size_t n = Par_canal(elements);
-    if (const Resultat_mixer invalide = Verifier_appel(trouve, canaux, elements)) {
+    if (const Resultat_mixer invalide =
+            Verifier_appel(trouve, canaux, elements, n, valeurs.size())) {
         return invalide;
-    }
-    if (valeurs.size() != canaux * n) {
-        return code_invalide;
     }
     for (std::size_t canal = 0; canal < trouve.canaux; ++canal) {
         const std::size_t envoye = std::min<std::size_t>(canal, canaux - 1);
@@ -238,11 +235,9 @@ Resultat_mixer Mixer_simule::Lire_textes(std::uint32_t id_controle, std::uint32_
         return echec;
     }
     const Controle_trouve trouve = Controle(id_controle);
-    if (const Resultat_mixer invalide = Verifier_appel(trouve, canaux, elements)) {
+    if (const Resultat_mixer invalide =
+            Verifier_appel(trouve, canaux, elements, elements, textes.size())) {
         return invalide;
-    }
-    if (textes.size() != std::size_t{canaux} * elements) {
-        return code_invalide;
     }
     const auto& items = trouve.controle->elements;
     for (std::size_t canal = 0; canal < canaux; ++canal) {

@@ -103,8 +103,10 @@ class Mixer_simule : public Peripherique_mixer {
     Resultat_mixer Decrire(const Ligne_simulee* ligne, Info_ligne& info) const;
     Ligne_simulee* Ligne(std::uint32_t id);
     Controle_trouve Controle(std::uint32_t id);
+    // The control exists, and the channels, items and buffer size sent fit it.
     Resultat_mixer Verifier_appel(const Controle_trouve& trouve, std::uint32_t canaux,
-                                  std::uint32_t elements) const;
+                                  std::uint32_t elements, std::size_t par_canal,
+                                  std::size_t taille_recue) const;
 
     Journal& journal_;
     std::deque<Ligne_simulee> lignes_;

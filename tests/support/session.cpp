@@ -73,13 +73,12 @@ void Session::Tic(int nombre) {
 }
 
 void Session::Laisser_finir() {
+    // A tick that finds the last clip over also runs the follow-up work that may start
+    // another clip, so the session is quiet once a tick leaves nothing playing.
     for (int essai = 0; essai < 100000; ++essai) {
         Tic();
         if (editeur->etat.son_termine == 1 && editeur->pilote.Ouvertures_en_cours() == 0) {
-            Tic();
-            if (editeur->etat.son_termine == 1 && editeur->pilote.Ouvertures_en_cours() == 0) {
-                return;
-            }
+            return;
         }
         plateforme.wave.Avancer(1);
     }
