@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/banque_sons.h"
-#include "core/editeur.h"
+#include "core/editeur/editeur.h"
+#include "core/parole/banque_sons.h"
 #include "simulation/plateforme_simulee.h"
 
 namespace {

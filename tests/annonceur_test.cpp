@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/accents.h"
+#include "core/parole/accents.h"
 #include "support/session.h"
 
 namespace okavire {

@@ -1,4 +1,4 @@
-#include "core/banque_sons.h"
+#include "core/parole/banque_sons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/fonctions_fichiers.h"
+#include "core/fichiers/fonctions_fichiers.h"
 
 #include <signal.h>
 #include <sys/resource.h>

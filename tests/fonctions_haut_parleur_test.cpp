@@ -1,4 +1,4 @@
-#include "core/fonctions_haut_parleur.h"
+#include "core/haut_parleur/fonctions_haut_parleur.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/fonctions_mixer.h"
+#include "core/mixer/fonctions_mixer.h"
 #include "simulation/interface_simulee.h"
 #include "simulation/materiel_simule.h"
 #include "simulation/mixer_simule.h"

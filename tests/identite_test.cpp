@@ -1,4 +1,4 @@
-#include "core/identite.h"
+#include "core/editeur/identite.h"
 
 #include <gtest/gtest.h>
 

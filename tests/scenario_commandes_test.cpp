@@ -12,7 +12,6 @@ namespace {
 using support::Ecrire_octets;
 using support::Lire_octets;
 using support::Session;
-using support::Touche_fonction;
 using Lignes = std::vector<std::string>;
 
 // A started session whose text area holds `texte`, typed by the user.
@@ -34,22 +33,22 @@ TEST(ScenarioCommandes, F2GardeDeuxVersionsQueF3EtF4Rechargent) {
     Ecrire_octets("TEXTE.TXT", "ancien");
     Demarrer_avec(session, "un");
 
-    session.Appuyer(Touche_fonction(2));
+    session.Appuyer(touche::Fonction(2));
     EXPECT_EQ(Lire_octets("TEXTE.TXT"), "un");
     EXPECT_EQ(Lire_octets("TEXTE.PAS"), "ancien");
 
     Effacer_et_taper(session, "deux");
-    session.Appuyer(Touche_fonction(2));
+    session.Appuyer(touche::Fonction(2));
     EXPECT_EQ(Lire_octets("TEXTE.TXT"), "deux");
     EXPECT_EQ(Lire_octets("TEXTE.PAS"), "un");
 
-    session.Appuyer(Touche_fonction(4));
+    session.Appuyer(touche::Fonction(4));
     EXPECT_EQ(session.Texte(), "un");
-    session.Appuyer(Touche_fonction(3));
+    session.Appuyer(touche::Fonction(3));
     EXPECT_EQ(session.Texte(), "deux");
 
-    session.Appuyer(Touche_fonction(2));
-    session.Appuyer(Touche_fonction(2));
+    session.Appuyer(touche::Fonction(2));
+    session.Appuyer(touche::Fonction(2));
     EXPECT_EQ(Lire_octets("TEXTE.TXT"), "deux");
     EXPECT_EQ(Lire_octets("TEXTE.PAS"), "deux");
 
@@ -67,7 +66,7 @@ TEST(ScenarioCommandes, F2SansTexteSauveSignaleLaLectureEtSauveQuandMeme) {
     Session session;
     Demarrer_avec(session, "premier");
 
-    session.Appuyer(Touche_fonction(2));
+    session.Appuyer(touche::Fonction(2));
 
     EXPECT_EQ(session.Deroulement(),
               (Lignes{"tone 1000 1000", "box Impossible d'ouvrir le fichier TEXTE.TXT en lecture.",
@@ -81,7 +80,7 @@ TEST(ScenarioCommandes, F10ChangeLaMantisseEtF2SauveSousLeNouveauNom) {
     Ecrire_octets("NOTES.PAS", "garde");
     Demarrer_avec(session, "NOTES");
 
-    session.Appuyer(Touche_fonction(10));
+    session.Appuyer(touche::Fonction(10));
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "NOTES");
     EXPECT_EQ(Lire_octets("NOTES.TXT"), "");
     EXPECT_EQ(Lire_octets("NOTES.PAS"), "garde");
@@ -89,7 +88,7 @@ TEST(ScenarioCommandes, F10ChangeLaMantisseEtF2SauveSousLeNouveauNom) {
     EXPECT_EQ(session.Texte(), "NOTES");
 
     Effacer_et_taper(session, "contenu");
-    session.Appuyer(Touche_fonction(2));
+    session.Appuyer(touche::Fonction(2));
     EXPECT_EQ(Lire_octets("NOTES.TXT"), "contenu");
     EXPECT_EQ(Lire_octets("NOTES.PAS"), "");
     EXPECT_FALSE(std::filesystem::exists("TEXTE.TXT"));
@@ -100,14 +99,14 @@ TEST(ScenarioCommandes, F10SurUnTexteVideDonneUneMantisseVide) {
     Session session;
     Demarrer_avec(session, "");
 
-    session.Appuyer(Touche_fonction(10));
+    session.Appuyer(touche::Fonction(10));
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "");
     EXPECT_EQ(session.editeur->etat.mantisse, "");
     EXPECT_EQ(Lire_octets(".TXT"), "");
     EXPECT_EQ(Lire_octets(".PAS"), "");
 
     session.Taper("vide");
-    session.Appuyer(Touche_fonction(2));
+    session.Appuyer(touche::Fonction(2));
     EXPECT_EQ(Lire_octets(".TXT"), "vide");
     EXPECT_EQ(session.Boites(), Lignes{});
 }
@@ -116,7 +115,7 @@ TEST(ScenarioCommandes, F10PrendLaMantisseMemeQuandSesFichiersNePeuventEtreCrees
     Session session;
     Demarrer_avec(session, "absent/NOTES");
 
-    session.Appuyer(Touche_fonction(10));
+    session.Appuyer(touche::Fonction(10));
 
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "absent/NOTES");
     EXPECT_EQ(session.editeur->etat.mantisse, "absent/NOTES");
@@ -130,8 +129,8 @@ TEST(ScenarioCommandes, F9ApresF10AjouteLaMantisseAuTexte) {
     Session session;
     Demarrer_avec(session, "NOTES");
 
-    session.Appuyer(Touche_fonction(10));
-    session.Appuyer(Touche_fonction(9));
+    session.Appuyer(touche::Fonction(10));
+    session.Appuyer(touche::Fonction(9));
 
     EXPECT_EQ(session.Texte(), "NOTESNOTES");
     EXPECT_EQ(session.editeur->etat.mantisse, "NOTES");
@@ -143,7 +142,7 @@ TEST(ScenarioCommandes, F5EcritLesDeuxFichiersDeLaDisquette) {
     std::filesystem::create_directory("A:");
     Demarrer_avec(session, "copie");
 
-    session.Appuyer(Touche_fonction(5));
+    session.Appuyer(touche::Fonction(5));
 
     EXPECT_EQ(Lire_octets("A:/TEXTE.TXT"), "copie");
     EXPECT_EQ(Lire_octets("A:/TEXTE.PAS"), "copie");
@@ -158,7 +157,7 @@ TEST(ScenarioCommandes, F6AjouteLeTexteDeLaDisquette) {
     Ecrire_octets("A:/TEXTE.TXT", "\r\nsuite");
     Demarrer_avec(session, "abc");
 
-    session.Appuyer(Touche_fonction(6));
+    session.Appuyer(touche::Fonction(6));
 
     EXPECT_EQ(session.Texte(), "abc\r\nsuite");
     EXPECT_EQ(session.Deroulement(), (Lignes{"text repaint", "caption gros_caractere  ",
@@ -183,7 +182,7 @@ TEST(ScenarioCommandes, UnChargementSansFichierSignaleLeNomEtParleQuandMeme) {
         std::filesystem::remove("AIDE.TXT");
         Demarrer_avec(session, "abc");
 
-        session.Appuyer(Touche_fonction(c.touche));
+        session.Appuyer(touche::Fonction(c.touche));
 
         EXPECT_EQ(session.Texte(), c.texte_apres);
         EXPECT_EQ(
@@ -198,9 +197,9 @@ TEST(ScenarioCommandes, UnChargementSansFichierSignaleLeNomEtParleQuandMeme) {
 TEST(ScenarioCommandes, F1ChargeLAideSansChangerDeMode) {
     Session session;
     Demarrer_avec(session, "brouillon");
-    session.Appuyer(Touche_fonction(8));
+    session.Appuyer(touche::Fonction(8));
 
-    session.Appuyer(Touche_fonction(1));
+    session.Appuyer(touche::Fonction(1));
 
     EXPECT_EQ(session.Texte(), "Aide\r\nF1");
     EXPECT_EQ(session.editeur->Memo2.SelStart(), 0u);
@@ -219,7 +218,7 @@ TEST(ScenarioCommandes, LaToucheDeVolumeParcourtLesSixPasAvantDeParler) {
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i + 1);
         session.Oublier();
-        session.Appuyer(support::touche_volume);
+        session.Appuyer(touche::volume);
         // The key's character, the "²", is not spoken and not typed.
         session.editeur->Caractere_recu(178);
 

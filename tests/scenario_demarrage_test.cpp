@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/cp1252.h"
+#include "core/codage/cp1252.h"
 #include "simulation/mixer_simule.h"
 #include "support/session.h"
 
@@ -186,7 +186,7 @@ TEST(ScenarioDemarrage, LeTroisiemeEchapRemetToutEnPlaceEtFerme) {
         EXPECT_FALSE(session.plateforme.ecran_veille.actif);
 
         // A reading asked for just before is dropped with the rest.
-        session.Appuyer(support::Touche_fonction(8));
+        session.Appuyer(touche::Fonction(8));
         session.Appuyer(touche::droite);
         session.Taper("\x1b\x1b");
         session.Oublier();

@@ -11,7 +11,7 @@ namespace {
 using support::Session;
 using Lignes = std::vector<std::string>;
 
-const std::uint16_t f11 = support::Touche_fonction(11);
+const std::uint16_t f11 = touche::Fonction(11);
 
 // The journal's printer lines and clips, in order.
 Lignes Impression_et_parole(const Session& session) {

@@ -76,7 +76,7 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
          "",
          {"CORRECTION.PHO"}},
         {"touche de fonction",
-         [](Session& s) { s.Appuyer(support::Touche_fonction(7)); },
+         [](Session& s) { s.Appuyer(touche::Fonction(7)); },
          "xy",
          {"F7.PHO"}},
         {"flèche au bout du texte",
@@ -142,7 +142,7 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
     Session session;
     session.Demarrer();
     session.editeur->Memo2.Remplacer_texte("Ab\r\n\xe9");
-    session.Appuyer(support::Touche_fonction(8));
+    session.Appuyer(touche::Fonction(8));
     session.Laisser_finir();
 
     for (const Pas& p : pas) {
@@ -172,7 +172,7 @@ TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMomen
     Session session;
     session.Demarrer();
     session.editeur->Memo2.Remplacer_texte("Ab\r\nc");
-    session.Appuyer(support::Touche_fonction(8));
+    session.Appuyer(touche::Fonction(8));
     // Two arrows while "F8.PHO" still plays.
     session.Appuyer(touche::droite);
     session.Tic(3);
@@ -180,7 +180,7 @@ TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMomen
     EXPECT_EQ(session.editeur->etat.lecture_demandee, 1);
     session.Appuyer(touche::droite);
     // Back to the standard mode before the reading: it is made all the same.
-    session.Appuyer(support::Touche_fonction(7));
+    session.Appuyer(touche::Fonction(7));
 
     session.Laisser_finir();
     EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "F7.PHO", "LIGNE.PHO"}));
@@ -207,7 +207,7 @@ TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
         Session session;
         session.Demarrer();
         session.editeur->Memo2.Remplacer_texte(c.texte);
-        session.Appuyer(support::Touche_fonction(8));
+        session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
         session.Oublier();
         session.plateforme.fenetre.touches_en_attente = {"x"};
@@ -228,7 +228,7 @@ TEST(ScenarioMinuterie, ChaqueOuvertureEstRelacheeUneFoisSonClipFini) {
     session.Demarrer();
     // Keys faster than their clips: each one opens the device while the others play.
     session.Taper("Bonjour, le monde!");
-    session.Appuyer(support::Touche_fonction(12));
+    session.Appuyer(touche::Fonction(12));
     session.Tic(3);
     EXPECT_EQ(session.editeur->etat.son_termine, 0);
     EXPECT_GT(session.editeur->pilote.Ouvertures_en_cours(), 1u);

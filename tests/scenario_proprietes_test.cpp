@@ -54,7 +54,7 @@ TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
         session.editeur->Memo2.Remplacer_texte(c.texte);
         session.editeur->Memo2.Placer_curseur(c.curseur);
 
-        session.Appuyer(support::Touche_fonction(12));
+        session.Appuyer(touche::Fonction(12));
         session.Laisser_finir();
 
         EXPECT_EQ(session.Entendu(), Proprietes(c.longueur, c.ligne, c.colonne));

@@ -1,4 +1,4 @@
-#include "core/pilote_son.h"
+#include "core/son/pilote_son.h"
 
 #include <gtest/gtest.h>
 

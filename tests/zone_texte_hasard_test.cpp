@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/zone_texte.h"
+#include "core/zone_texte/zone_texte.h"
 #include "simulation/interface_simulee.h"
 
 namespace okavire {

@@ -1,4 +1,4 @@
-#include "core/zone_texte.h"
+#include "core/zone_texte/zone_texte.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/cp1252.h"
+#include "core/codage/cp1252.h"
 #include "core/plateforme/erreur_plateforme.h"
 
 namespace okavire::simulation {

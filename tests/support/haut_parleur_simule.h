@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fonctions_haut_parleur.h"
+#include "core/haut_parleur/fonctions_haut_parleur.h"
 #include "simulation/journal.h"
 #include "simulation/materiel_simule.h"
 

@@ -1,6 +1,6 @@
 #include "support/session.h"
 
-#include "core/banque_sons.h"
+#include "core/parole/banque_sons.h"
 #include "simulation/mixer_simule.h"
 
 namespace okavire::support {

@@ -6,18 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/editeur.h"
+#include "core/editeur/editeur.h"
 #include "simulation/plateforme_simulee.h"
 #include "support/dossier_temporaire.h"
 
 namespace okavire::support {
-
-// The virtual key of function key F1 to F12.
-constexpr std::uint16_t Touche_fonction(int numero) {
-    return static_cast<std::uint16_t>(111 + numero);
-}
-// The key above Tab, which steps the volume.
-constexpr std::uint16_t touche_volume = 222;
 
 // A user's session on the simulated platform, in a fresh working directory that holds the
 // voice (each clip's bytes are its own file name, so the journal reads "play A.PHO"), the

@@ -1,0 +1,106 @@
+#include "core/editeur/editeur.h"
+
+namespace okavire {
+namespace {
+
+const std::string disquette = "A:/";
+const std::string fichier_mantisse = "FICHIER.FIC";
+
+} // namespace
+
+// The work of the function keys, the volume key and Alt, done before their code is
+// spoken. Every key-down code that reaches here is one of them.
+bool Editeur::Executer_commande(std::uint8_t code) {
+    const std::string& mantisse = etat.mantisse;
+    switch (code) {
+    case 112:
+        Charger_texte("AIDE.TXT");
+        break;
+    case 113:
+        Sauver_deux_generations();
+        break;
+    case 114:
+        Charger_texte(mantisse + ".TXT");
+        break;
+    case 115:
+        Charger_texte(mantisse + ".PAS");
+        break;
+    case 116: {
+        const std::string texte = Memo2.Texte();
+        fichiers.Ecrire_fichier(disquette + mantisse + ".TXT", texte);
+        fichiers.Ecrire_fichier(disquette + mantisse + ".PAS", texte);
+        break;
+    }
+    case 117:
+        Ajouter_au_texte(disquette + mantisse + ".TXT");
+        break;
+    case 118:
+        etat.mode_lecture = 0;
+        break;
+    case 119:
+        etat.mode_lecture = 1;
+        break;
+    case 120:
+        Ajouter_au_texte(fichier_mantisse);
+        break;
+    case 121:
+        Changer_mantisse();
+        break;
+    case 122:
+        Imprimer_texte();
+        etat.touche_etendue = 0;
+        break;
+    case 123:
+        break;
+    case 222:
+        Pas_de_volume_suivant();
+        break;
+    case 218:
+        etat.dire_shift = etat.dire_shift == 1 ? 0 : 1;
+        break;
+    default:
+        return code > 200;
+    }
+    return true;
+}
+
+void Editeur::Charger_texte(const std::string& nom) {
+    Memo2.Remplacer_texte(fichiers.Lire_fichier(nom));
+    plateforme_.vue_texte.Rafraichir();
+}
+
+// F6 and F9 put what they read at the end of the text, with nothing between.
+void Editeur::Ajouter_au_texte(const std::string& nom) {
+    const std::string ajout = fichiers.Lire_fichier(nom);
+    Memo2.Remplacer_texte(Memo2.Texte() + ajout);
+    plateforme_.vue_texte.Rafraichir();
+}
+
+// The text saved last moves to the ".PAS" file; the text area's text becomes the ".TXT".
+void Editeur::Sauver_deux_generations() {
+    const std::string precedent = fichiers.Lire_fichier(etat.mantisse + ".TXT");
+    fichiers.Ecrire_fichier(etat.mantisse + ".PAS", precedent);
+    fichiers.Ecrire_fichier(etat.mantisse + ".TXT", Memo2.Texte());
+}
+
+// The whole text becomes the stem of the file names; its two files are created if missing.
+void Editeur::Changer_mantisse() {
+    const std::string texte = Memo2.Texte();
+    fichiers.Ecrire_fichier(fichier_mantisse, texte);
+    for (const char* extension : {".TXT", ".PAS"}) {
+        if (!fichiers.Fichier_existe(texte + extension)) {
+            fichiers.Ecrire_fichier(texte + extension, "");
+        }
+    }
+    etat.mantisse = texte;
+}
+
+// Steps 1 (loudest) to 6 (softest), wrapping back to the loudest; heard at the new level.
+void Editeur::Pas_de_volume_suivant() {
+    if (etat.niveau_son >= 1 && etat.niveau_son <= 6) {
+        etat.niveau_son = etat.niveau_son == 6 ? 1 : static_cast<std::uint8_t>(etat.niveau_son + 1);
+    }
+    mixer.Regler_volume();
+}
+
+} // namespace okavire

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/plateforme/touches_virtuelles.h"
+#include "core/plateforme/vue_texte.h"
+
+namespace okavire {
+
+// Modifier keys held with a key-down.
+struct Modificateurs {
+    bool shift = false;
+    bool ctrl = false;
+};
+
+// One line as the text area displays it: a run of the text's bytes, without the line
+// break (13, 10) that may end it.
+struct Ligne_affichee {
+    std::size_t debut = 0;
+    std::size_t longueur = 0;
+};
+
+// The multi-line text area: a text of code page 1252 bytes in which a line break is the
+// two bytes 13, 10 (a lone 13 or 10 is an ordinary character), a caret and a selection,
+// the editing that the keys it receives ask for, and the lines word-wrapped at its width.
+class Zone_texte {
+  public:
+    // The area's size in pixels; the view's measure wraps and pages the lines.
+    Zone_texte(const Mesure_texte& mesure, int largeur, int hauteur);
+
+    const std::string& Texte() const { return texte_; }
+    // Replaces the whole text; the caret goes to the start, the selection is cleared.
+    void Remplacer_texte(std::string texte);
+    std::size_t Longueur() const { return texte_.size(); }
+
+    // The caret: the number of bytes before it.
+    std::size_t SelStart() const;
+    // Places the caret and clears the selection (the position is clamped to the text).
+    void Placer_curseur(std::size_t position);
+    // Selects from the anchor to the caret (either order).
+    void Selectionner(std::size_t ancre, std::size_t curseur);
+    std::size_t Debut_selection() const;
+    std::size_t Fin_selection() const;
+
+    // A character that the text area receives: inserted at the caret in place of the
+    // selection; 13 inserts a line break; 8 deletes the selection or the character before
+    // the caret (a line break as one unit); 27 and 0 insert nothing.
+    void Recevoir_caractere(std::uint8_t caractere);
+    // A key-down that the text area acts on: the movement keys (Shift extends the
+    // selection, Ctrl moves by words, Ctrl with Home or End to the text's ends) and Delete.
+    // Every other key is ignored.
+    void Recevoir_touche(std::uint16_t touche_virtuelle, Modificateurs modificateurs);
+    // A click at a point of the view (pixels from its top-left corner): places the caret.
+    void Cliquer(int x, int y);
+
+    // The displayed lines, word-wrapped at the area's width. A last empty line (an empty
+    // text, or a text ending with a line break) is not counted.
+    std::vector<Ligne_affichee> Lignes_affichees() const;
+    // The first displayed line in view; the view scrolls so that the caret stays visible.
+    std::size_t Premiere_ligne_visible() const { return premiere_visible_; }
+
+    // A length limit in bytes, none by default: an insertion that would pass it is refused
+    // and the text is unchanged.
+    void Definir_limite(std::optional<std::size_t> limite) { limite_ = limite; }
+
+  private:
+    // Editing.
+    void Inserer(std::string_view octets);
+    void Effacer(std::size_t debut, std::size_t fin);
+    void Effacer_arriere();
+    void Effacer_avant();
+    void Apres_modification(std::size_t curseur);
+
+    // Caret positions: a line break is one unit, the caret never sits inside it.
+    bool Saut_de_ligne_a(std::size_t position) const;
+    std::size_t Normaliser(std::size_t position) const;
+    std::size_t Precedent(std::size_t position) const;
+    std::size_t Suivant(std::size_t position) const;
+    bool Est_separateur(std::size_t position) const;
+    std::size_t Mot_precedent(std::size_t position) const;
+    std::size_t Mot_suivant(std::size_t position) const;
+
+    // Movements.
+    std::optional<std::size_t> Cible(std::uint16_t touche_virtuelle, Modificateurs modificateurs);
+    std::size_t Cible_horizontale(bool vers_la_droite, Modificateurs modificateurs) const;
+    std::size_t Cible_verticale(long decalage);
+    void Deplacer(std::size_t position, bool etendre);
+
+    // Lines and pixels.
+    void Recouper();
+    int Largeur(std::size_t debut, std::size_t fin) const;
+    std::size_t Ligne_de(std::size_t position) const;
+    std::size_t Derniere_position(std::size_t ligne) const;
+    std::size_t Position_a_x(std::size_t ligne, int x) const;
+    std::size_t Lignes_par_page() const;
+    void Suivre_curseur();
+
+    const Mesure_texte& mesure_;
+    int largeur_;
+    int hauteur_;
+    std::string texte_;
+    std::size_t ancre_ = 0;
+    std::size_t curseur_ = 0;
+    std::size_t premiere_visible_ = 0;
+    std::optional<std::size_t> limite_;
+    // Every line the caret can sit on: the displayed lines, and the empty line after a
+    // final line break (or of an empty text), which the view shows but does not count.
+    std::vector<Ligne_affichee> lignes_{Ligne_affichee{}};
+    // The width of each byte, measured once on the first wrap: a line's width is the sum
+    // of its bytes' widths, which keeps a full wrap linear in the text's size.
+    std::array<int, 256> largeurs_octets_{};
+    bool octets_mesures_ = false;
+    // The caret's pixel position that consecutive Up, Down and page moves aim at.
+    std::optional<int> x_voulu_;
+};
+
+} // namespace okavire

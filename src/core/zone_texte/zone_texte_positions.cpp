@@ -1,0 +1,63 @@
+// Caret positions in the text: a line break (13, 10) is one unit, and words are runs of
+// characters between blanks and line breaks.
+#include "core/zone_texte/zone_texte.h"
+
+#include <algorithm>
+
+namespace okavire {
+
+bool Zone_texte::Saut_de_ligne_a(std::size_t position) const {
+    return position + 1 < texte_.size() && texte_[position] == '\r' && texte_[position + 1] == '\n';
+}
+
+std::size_t Zone_texte::Normaliser(std::size_t position) const {
+    position = std::min(position, texte_.size());
+    if (position > 0 && Saut_de_ligne_a(position - 1)) {
+        return position - 1;
+    }
+    return position;
+}
+
+std::size_t Zone_texte::Precedent(std::size_t position) const {
+    if (position >= 2 && Saut_de_ligne_a(position - 2)) {
+        return position - 2;
+    }
+    return position > 0 ? position - 1 : 0;
+}
+
+std::size_t Zone_texte::Suivant(std::size_t position) const {
+    if (Saut_de_ligne_a(position)) {
+        return position + 2;
+    }
+    return std::min(position + 1, texte_.size());
+}
+
+bool Zone_texte::Est_separateur(std::size_t position) const {
+    const char octet = texte_[position];
+    return octet == ' ' || octet == '\t' || Saut_de_ligne_a(position) ||
+           (position > 0 && Saut_de_ligne_a(position - 1));
+}
+
+// The start of the word before the position (a word just left is skipped whole).
+std::size_t Zone_texte::Mot_precedent(std::size_t position) const {
+    while (position > 0 && Est_separateur(position - 1)) {
+        --position;
+    }
+    while (position > 0 && !Est_separateur(position - 1)) {
+        --position;
+    }
+    return position;
+}
+
+// The start of the next word, or the text's end.
+std::size_t Zone_texte::Mot_suivant(std::size_t position) const {
+    while (position < texte_.size() && !Est_separateur(position)) {
+        ++position;
+    }
+    while (position < texte_.size() && Est_separateur(position)) {
+        ++position;
+    }
+    return position;
+}
+
+} // namespace okavire
