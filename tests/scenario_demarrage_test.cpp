@@ -212,5 +212,35 @@ TEST(ScenarioDemarrage, LeTroisiemeEchapRemetToutEnPlaceEtFerme) {
     }
 }
 
+TEST(ScenarioDemarrage, UneFinParUnAutreCheminRemetToutEnPlaceUneSeuleFois) {
+    Session session;
+    session.Monter_carte_typique();
+    session.editeur->Terminer(); // before start-up: nothing to put back
+    EXPECT_TRUE(session.Journal().empty());
+    session.Demarrer();
+    session.Taper("abc");
+    session.Oublier();
+
+    session.editeur->Terminer();
+    session.editeur->Terminer();
+
+    EXPECT_EQ(session.Deroulement(), (Lignes{"timer off", "screensaver on", "mixer"}));
+    EXPECT_TRUE(session.plateforme.ecran_veille.actif);
+    EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
+              (std::vector<std::uint32_t>{40000, 40000}));
+    EXPECT_EQ(session.Texte(), "abc");
+    EXPECT_FALSE(std::filesystem::exists("TEXTE.TXT"));
+}
+
+TEST(ScenarioDemarrage, UneFinParUnAutreCheminApresLeTroisiemeEchapNeRefaitRien) {
+    Session session;
+    session.Monter_carte_typique();
+    session.Demarrer();
+    session.Taper("\x1b\x1b\x1b");
+    session.Oublier();
+    session.editeur->Terminer();
+    EXPECT_TRUE(session.Journal().empty());
+}
+
 } // namespace
 } // namespace okavire

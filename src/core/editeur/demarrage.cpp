@@ -54,6 +54,7 @@ void Editeur::Charger_sons() {
 // The third Escape in a row: the leaving clip is started and not waited for; the screen
 // saver and the mixer are put back; nothing is saved.
 void Editeur::Quitter() {
+    parti_ = true;
     Jouer_clip("ABANDON.PHO");
     etat.lecture_demandee = 0;
     etat.echap_2 = etat.echap_1 = etat.echap_3 = 0;
@@ -64,6 +65,22 @@ void Editeur::Quitter() {
     }
     mixer.Restaurer_mixer();
     plateforme_.fenetre.Fermer();
+}
+
+// The program ends another way (the window closed by the window system, the session
+// ending, a signal): the screen saver and the mixer are put back as the third Escape puts
+// them back, silently, once; nothing is saved.
+void Editeur::Terminer() {
+    if (!demarre_ || parti_) {
+        return;
+    }
+    parti_ = true;
+    etat.lecture_demandee = 0;
+    plateforme_.minuterie.Desactiver();
+    if (etat.ecran_veille) {
+        plateforme_.ecran_veille.Definir_actif(true);
+    }
+    mixer.Restaurer_mixer();
 }
 
 void Editeur::Afficher_identite() {

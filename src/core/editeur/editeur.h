@@ -35,6 +35,10 @@ class Editeur {
     void Touche_relachee(std::uint16_t touche_virtuelle);
     void A_l_activation_de_la_fiche();
     void Timer1Timer();
+    // The program ends by another way than the third Escape: puts back what leaving puts
+    // back (screen saver, mixer), once, and saves nothing. Does nothing before start-up or
+    // after leaving.
+    void Terminer();
 
     // The text area's three key handlers. Each consumes its key by setting it to 0.
     void Appui_touche_etendue(std::uint16_t& touche);
@@ -83,6 +87,7 @@ class Editeur {
 
     Plateforme& plateforme_;
     bool demarre_ = false;
+    bool parti_ = false; // the leaving has put the screen saver and the mixer back
 };
 
 } // namespace okavire
