@@ -1,0 +1,191 @@
+"""The rig around the real program: a capture of the sound server's monitor dated by the
+arrival of its chunks, the program started in a working directory of its own, keys sent
+with xdotool, the error boxes read through their copy to the clipboard, the screen saver's
+timeout and screenshots. Runs under tests/outils/avec-xvfb and tests/outils/avec-pulse."""
+
+import os
+import re
+import subprocess
+import threading
+import time
+
+import ecoute
+
+TITRE_FENETRE = "^L'OKAVIRE$"
+TITRE_BOITE = "^Erreur$"
+DELAI_DEMARRAGE = 20.0
+DELAI_SON = 10.0
+SILENCE_ENTRE_TOUCHES = 0.12
+LATENCE_CAPTURE_MS = 2
+
+
+class Echec(Exception):
+    pass
+
+
+def Attendre(condition, delai, quoi, pas=0.01):
+    """Waits for a condition with a generous bound; the bound only turns a hang into a
+    clear failure."""
+    limite = time.monotonic() + delai
+    while True:
+        resultat = condition()
+        if resultat:
+            return resultat
+        if time.monotonic() > limite:
+            raise Echec(f"waited {delai} s for {quoi}")
+        time.sleep(pas)
+
+
+class Capture:
+    """parec on the null sink's monitor; each read notes the clock, so that a sample is
+    dated from the chunks that brought it and those after it, never backwards from the
+    end of a long capture (the sink's clock drifts against the wall clock)."""
+
+    def __init__(self):
+        self.octets = bytearray()
+        self.arrivees = []  # (clock at the read, samples received so far)
+        self._verrou = threading.Lock()
+        self._parec = subprocess.Popen(
+            ["parec", "-d", "nul.monitor", "--format=u8", f"--rate={ecoute.TAUX}",
+             "--channels=1", "--raw", f"--latency-msec={LATENCE_CAPTURE_MS}"],
+            stdout=subprocess.PIPE)
+        self._fil = threading.Thread(target=self._Lire, daemon=True)
+        self._fil.start()
+        Attendre(lambda: self.Taille() > 0, DELAI_SON, "the monitor's first samples")
+
+    def _Lire(self):
+        descripteur = self._parec.stdout.fileno()
+        while True:
+            morceau = os.read(descripteur, 4096)
+            instant = time.monotonic()
+            if not morceau:
+                return
+            with self._verrou:
+                self.octets += morceau
+                self.arrivees.append((instant, len(self.octets)))
+
+    def Taille(self):
+        with self._verrou:
+            return len(self.octets)
+
+    def Copie(self, depuis=0):
+        with self._verrou:
+            return bytes(self.octets[depuis:])
+
+    def Silence_depuis(self, depuis, duree):
+        """True once something was heard after depuis and the last duree seconds are
+        silent."""
+        echantillons = int(duree * ecoute.TAUX)
+        with self._verrou:
+            fin = self.octets[depuis:]
+        if len(fin) < echantillons or all(o == ecoute.SILENCE for o in fin):
+            return False
+        return all(o == ecoute.SILENCE for o in fin[-echantillons:])
+
+    def Attendre_silence(self, depuis, duree=SILENCE_ENTRE_TOUCHES, delai=DELAI_SON):
+        Attendre(lambda: self.Silence_depuis(depuis, duree), delai, "a sound then silence")
+
+    def Instant(self, rang):
+        """The latest time the sample of this rank can have reached the monitor: every
+        chunk that holds it or follows it bounds it; the nearest chunks give the tightest
+        bound, before the sink's drift matters."""
+        with self._verrou:
+            arrivees = list(self.arrivees)
+        borne = None
+        for instant, total in arrivees:
+            if total <= rang:
+                continue
+            estimation = instant - (total - 1 - rang) / ecoute.TAUX
+            borne = estimation if borne is None else min(borne, estimation)
+            if instant - estimation > 1.0:
+                break
+        return borne
+
+    def Arreter(self):
+        self._parec.terminate()
+        self._parec.wait()
+        self._fil.join()
+
+
+def Xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def Fenetres(titre):
+    sortie = subprocess.run(["xdotool", "search", "--name", titre], capture_output=True,
+                            text=True).stdout
+    return sortie.split()
+
+
+def Delai_ecran_veille():
+    sortie = subprocess.run(["xset", "q"], check=True, capture_output=True, text=True).stdout
+    return int(re.search(r"timeout:\s*(-?\d+)", sortie).group(1))
+
+
+class Programme:
+    """The real program started in its working directory; stopped by its process id if a
+    test ends before it does."""
+
+    def __init__(self, executable, dossier):
+        self.dossier = dossier
+        self.journal = open(os.path.join(dossier, "..", "sortie-programme.txt"), "wb")
+        self.processus = subprocess.Popen([executable], cwd=dossier, stdin=subprocess.DEVNULL,
+                                          stdout=self.journal, stderr=subprocess.STDOUT)
+        self.fenetre = None
+
+    def Attendre_fenetre(self):
+        def Trouvee():
+            if self.processus.poll() is not None:
+                raise Echec(f"the program ended at start with {self.processus.returncode}")
+            fenetres = Fenetres(TITRE_FENETRE)
+            return fenetres[0] if fenetres else None
+
+        self.fenetre = Attendre(Trouvee, DELAI_DEMARRAGE, "the editor's window", 0.05)
+        self.Focus()
+
+    def Focus(self):
+        Xdotool("windowfocus", "--sync", self.fenetre)
+
+    def Touches(self, *touches):
+        Xdotool("key", "--clearmodifiers", *touches)
+
+    def Lire_boite(self):
+        """Waits for an error box, reads its text through the copy a message box makes
+        of itself with Ctrl+C, and leaves it open."""
+        def Ouverte():
+            if self.processus.poll() is not None:
+                raise Echec("the program ended before its error box")
+            fenetres = Fenetres(TITRE_BOITE)
+            return fenetres[0] if fenetres else None
+
+        boite = Attendre(Ouverte, DELAI_DEMARRAGE, "an error box", 0.05)
+        Xdotool("windowfocus", "--sync", boite)
+        Xdotool("key", "ctrl+c")
+        return Attendre(lambda: _Presse_papiers(), DELAI_SON, "the box's text")
+
+    def Fermer_boite(self):
+        boite = Fenetres(TITRE_BOITE)[0]
+        Xdotool("windowfocus", "--sync", boite)
+        Xdotool("key", "Return")
+        Attendre(lambda: not Fenetres(TITRE_BOITE), DELAI_SON, "the box to close", 0.05)
+
+    def Attendre_fin(self, delai=DELAI_DEMARRAGE):
+        try:
+            return self.processus.wait(delai)
+        except subprocess.TimeoutExpired:
+            raise Echec(f"the program did not end within {delai} s")
+
+    def Capture_ecran(self, chemin):
+        subprocess.run(["import", "-window", self.fenetre, chemin], check=True)
+
+    def Arreter(self):
+        if self.processus.poll() is None:
+            self.processus.kill()
+            self.processus.wait()
+        self.journal.close()
+
+
+def _Presse_papiers():
+    sortie = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True)
+    return sortie.stdout.decode("utf-8", "replace") if sortie.returncode == 0 else None

@@ -1,0 +1,139 @@
+"""What was heard: test clips that can be told apart in a capture of the sound server's
+monitor, and the decomposition of a capture into the clips and tones it holds.
+
+Every test clip rises above the silent level 128 only (samples 129 to 178), so clips that
+overlap add up without ever cancelling, and a sample of 128 means that nothing played there.
+Each clip has its own length and its own pseudo-random samples: subtracting the wrong clip
+drives some sample below 128, which rejects it. A tone swings both ways around 128, which
+tells it apart from any clip.
+"""
+
+import random
+
+TAUX = 11025
+SILENCE = 128
+ECART_MAX = 50
+LONGUEUR_BASE = 400
+PAS_LONGUEUR = 3
+# A tone goes below the silent level within half a period of any of its samples.
+ECART_TONALITE = 12
+
+
+def Liste_clips(chemin_banque):
+    """The 109 clip names, in load order, read from the sound bank's source so that the
+    tests follow the program's own list."""
+    import re
+
+    source = open(chemin_banque, encoding="utf-8").read()
+    debut = source.index("Construire_liste()")
+    fin = source.index("Construire_table()")
+    corps = source[debut:fin]
+    noms = ["RIEN.PHO"]
+    noms += [f"{c}.PHO" for c in "0123456789"]
+    noms += [f"{chr(c)}.PHO" for c in range(ord("A"), ord("Z") + 1)]
+    listes = re.findall(r"for \(const char\* nom : \{([^}]*)\}\)", corps)
+    noms += [f"{n}.PHO" for n in re.findall(r'"([^"]*)"', listes[0])]
+    noms += [f"F{n}.PHO" for n in range(1, 13)]
+    noms += [f"{n}.PHO" for n in re.findall(r'"([^"]*)"', listes[1])]
+    return noms
+
+
+def Clip_de_test(nom, rang):
+    """The clip of the rang-th file: its own length and samples, never 0, never 128."""
+    generateur = random.Random(nom)
+    longueur = LONGUEUR_BASE + PAS_LONGUEUR * rang
+    return bytes(SILENCE + generateur.randint(1, ECART_MAX) for _ in range(longueur))
+
+
+def Banque_de_test(noms):
+    return {nom: Clip_de_test(nom, rang) for rang, nom in enumerate(noms)}
+
+
+class Evenement:
+    def __init__(self, nom, debut, longueur, frequence=None):
+        self.nom = nom
+        self.debut = debut
+        self.longueur = longueur
+        self.frequence = frequence
+
+    def __repr__(self):
+        duree = 1000 * self.longueur / TAUX
+        if self.frequence is None:
+            return f"{self.nom}@{self.debut}"
+        return f"{self.nom}({self.frequence:.0f} Hz, {duree:.0f} ms)@{self.debut}"
+
+
+def _Soustraire(reste, clip, debut):
+    """Takes a clip out of the remainder at debut; False (and nothing changed) when the
+    clip does not fit there."""
+    fin = min(debut + len(clip), len(reste))
+    for i in range(debut, fin):
+        if reste[i] - (clip[i - debut] - SILENCE) < SILENCE:
+            return False
+    for i in range(debut, fin):
+        reste[i] -= clip[i - debut] - SILENCE
+    return True
+
+
+def _Tonalite(reste, debut):
+    """A stretch that swings below 128: a tone. Gives its length and frequency."""
+    fin = debut
+    calme = 0
+    while fin < len(reste) and calme < 20:
+        calme = calme + 1 if reste[fin] == SILENCE else 0
+        fin += 1
+    fin -= calme
+    passages = sum(
+        1 for i in range(debut + 1, fin) if (reste[i - 1] < SILENCE) != (reste[i] < SILENCE)
+    )
+    longueur = fin - debut
+    return longueur, passages * TAUX / (2 * max(longueur, 1))
+
+
+def Decomposer(capture, banque):
+    """The clips and tones of a capture, in the order they start. Clips are found even when
+    they overlap one another; a sound that is neither is reported as "?"."""
+    reste = bytearray(capture)
+    par_premier = sorted(banque.items(), key=lambda e: -len(e[1]))
+    evenements = []
+    i = 0
+    while i < len(reste):
+        if reste[i] == SILENCE:
+            i += 1
+            continue
+        if SILENCE > min(reste[i : i + ECART_TONALITE]):
+            longueur, frequence = _Tonalite(reste, i)
+            evenements.append(Evenement("TONALITE", i, longueur, frequence))
+            reste[i : i + longueur] = bytes([SILENCE]) * longueur
+            continue
+        trouve = None
+        for nom, clip in par_premier:
+            if reste[i] - clip[0] >= 0 and _Soustraire(reste, clip, i):
+                if reste[i] == SILENCE or _Suite_expliquee(reste, i, par_premier):
+                    trouve = nom
+                    break
+                _Ajouter(reste, clip, i)
+        if trouve is None:
+            evenements.append(Evenement("?", i, 1))
+            reste[i] = SILENCE
+        else:
+            evenements.append(Evenement(trouve, i, len(banque[trouve])))
+    return evenements
+
+
+def _Ajouter(reste, clip, debut):
+    for i in range(debut, min(debut + len(clip), len(reste))):
+        reste[i] += clip[i - debut] - SILENCE
+
+
+def _Suite_expliquee(reste, debut, par_premier):
+    """Two clips started on the same sample: what is left there must be a clip of its own."""
+    for _, clip in par_premier:
+        if reste[debut] == clip[0] and _Soustraire(reste, clip, debut):
+            _Ajouter(reste, clip, debut)
+            return True
+    return False
+
+
+def Noms(evenements):
+    return [e.nom for e in evenements]

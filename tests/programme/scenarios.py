@@ -1,0 +1,240 @@
+"""Scenarios that hear the real program: it runs in a working directory whose clips are the
+test's own, keys are typed with xdotool, and each scenario checks what was heard (the
+monitor's capture), what was shown (the giant label, the error boxes) and what was written.
+
+Usage: scenarios.py <okavire executable> <scenario>, under tests/outils/avec-xvfb and
+tests/outils/avec-pulse (the scenario "sans_serveur" with OKAVIRE_SANS_PULSE=1)."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+import banc
+import ecoute
+import vue
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+BANQUE_SOURCE = os.path.join(ICI, "..", "..", "src", "core", "parole", "banque_sons.cpp")
+NOMS = ecoute.Liste_clips(BANQUE_SOURCE)
+BANQUE = ecoute.Banque_de_test(NOMS)
+TEXTE_ANCIEN = b"ancien"
+DELAI_ECRAN_VEILLE = 600
+DUREE_TONALITE_DEPART = 0.3
+
+
+def Preparer_dossier(dossier, sauf=None):
+    for nom, clip in BANQUE.items():
+        if nom != sauf:
+            with open(os.path.join(dossier, nom), "wb") as fichier:
+                fichier.write(clip)
+    for nom, contenu in (("AIDE.TXT", b"aide"), ("FICHIER.FIC", b"TEXTE"),
+                         ("TEXTE.TXT", TEXTE_ANCIEN)):
+        with open(os.path.join(dossier, nom), "wb") as fichier:
+            fichier.write(contenu)
+
+
+def Etat_du_dossier(dossier):
+    etat = {}
+    for nom in sorted(os.listdir(dossier)):
+        with open(os.path.join(dossier, nom), "rb") as fichier:
+            etat[nom] = fichier.read()
+    return etat
+
+
+def Verifier(condition, message):
+    if not condition:
+        raise banc.Echec(message)
+
+
+def Verifier_egal(obtenu, attendu, quoi):
+    Verifier(obtenu == attendu, f"{quoi}: expected {attendu!r}, got {obtenu!r}")
+
+
+class Session:
+    """One run of the program with its capture; each key waits until its sound is over, so
+    that clips come one at a time and the capture can be read back clip by clip."""
+
+    def __init__(self, executable, dossier):
+        self.dossier = dossier
+        self.capture = banc.Capture()
+        self.programme = banc.Programme(executable, dossier)
+
+    def Touche(self, *touches):
+        depuis = self.capture.Taille()
+        self.programme.Touches(*touches)
+        self.capture.Attendre_silence(depuis)
+
+    def Entendu(self):
+        return ecoute.Decomposer(self.capture.Copie(), BANQUE)
+
+    def Montre(self, candidats):
+        chemin = os.path.join(self.dossier, "..", "ecran.png")
+        self.programme.Capture_ecran(chemin)
+        return vue.Caractere_montre(chemin, candidats)
+
+    def Lire(self, nom):
+        with open(os.path.join(self.dossier, nom), "rb") as fichier:
+            return fichier.read()
+
+    def Arreter(self):
+        self.programme.Arreter()
+        self.capture.Arreter()
+
+
+def Verifier_entendu(session, attendus):
+    """The clips heard, in order; clips started on the same sample may come in either
+    order."""
+    entendus = session.Entendu()
+    noms = [e.nom for e in entendus]
+    Verifier(sorted(noms) == sorted(attendus) and _Ordre_compatible(entendus, attendus),
+             f"heard {entendus}, expected {attendus}")
+    return entendus
+
+
+def _Ordre_compatible(entendus, attendus):
+    for rang, (entendu, attendu) in enumerate(zip(entendus, attendus)):
+        if entendu.nom != attendu:
+            voisins = [e for e in entendus if e.debut == entendu.debut]
+            if attendu not in [e.nom for e in voisins]:
+                return False
+    return True
+
+
+def Frappe(session):
+    """Letters, an accented letter, the correction and a dead key: each heard in order, the
+    giant label shows what the announcer says, the text holds what was typed."""
+    session.programme.Attendre_fenetre()
+    candidats = ["a", "é", "ê", "~", " "]
+    for touche, montre in (("a", "a"), ("eacute", "é"), ("BackSpace", "~")):
+        session.Touche(touche)
+        Verifier_egal(session.Montre(candidats), montre, f"giant label after {touche}")
+    session.Touche("dead_circumflex", "e")
+    Verifier_egal(session.Montre(candidats), "ê", "giant label after the dead key")
+    session.Touche("F2")
+    Verifier_egal(session.Lire("TEXTE.TXT"), "aê".encode("cp1252"), "saved text")
+    Verifier_entendu(session, ["A.PHO", "E_AIGU.PHO", "CORRECTION.PHO", "E_CHAPEAU.PHO",
+                               "F2.PHO"])
+
+
+def Lecture(session):
+    """Reading mode: Left reads the character under the caret, and a change of case is
+    announced after it."""
+    session.programme.Attendre_fenetre()
+    for touche in ("a", "shift+b", "F8", "Left"):
+        session.Touche(touche)
+    Verifier_egal(session.Montre(["a", "b", "B", " "]), "B", "giant label after reading")
+    session.Touche("Left")
+    Verifier_egal(session.Montre(["a", "b", "B", " "]), "a", "giant label after reading")
+    Verifier_entendu(session, ["A.PHO", "SHIFT.PHO", "B.PHO", "F8.PHO", "B.PHO",
+                               "MAJUSCULES.PHO", "A.PHO", "MINUSCULES.PHO"])
+
+
+def Fichiers(session):
+    """F2 keeps two generations, F3 reads the text back, Escape twice empties the text, and
+    the third Escape leaves with exit code 0 and the screen saver given back."""
+    session.programme.Attendre_fenetre()
+    Verifier_egal(banc.Delai_ecran_veille(), 0, "screen saver timeout while running")
+    for touches in (["a"], ["b"], ["F2"]):
+        session.Touche(*touches)
+    Verifier_egal((session.Lire("TEXTE.TXT"), session.Lire("TEXTE.PAS")),
+                  (b"ab", TEXTE_ANCIEN), "first save")
+    for touches in (["Escape"], ["Escape"], ["F3"], ["c"], ["F2"]):
+        session.Touche(*touches)
+    Verifier_egal((session.Lire("TEXTE.TXT"), session.Lire("TEXTE.PAS")),
+                  (b"abc", b"ab"), "save after reading back")
+    for touches in (["Escape"], ["Escape"], ["F2"]):
+        session.Touche(*touches)
+    Verifier_egal((session.Lire("TEXTE.TXT"), session.Lire("TEXTE.PAS")),
+                  (b"", b"abc"), "save after erasing")
+    for _ in range(3):
+        session.Touche("Escape")
+    Verifier_egal(session.programme.Attendre_fin(), 0, "exit code")
+    Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout after")
+    Verifier_entendu(session, [
+        "A.PHO", "B.PHO", "F2.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "F3.PHO", "C.PHO",
+        "F2.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "F2.PHO", "ECHAP.PHO",
+        "EFFACEMENT_DU_TEXTE.PHO", "ABANDON.PHO"])
+
+
+def Clip_manquant(session):
+    """A clip file missing: a one-second tone, then a box naming it; once the box is closed
+    by Enter the editor runs and has the keyboard."""
+    texte = session.programme.Lire_boite()
+    Verifier("Q.PHO" in texte, f"the box names the missing clip: {texte!r}")
+    session.programme.Fermer_boite()
+    session.programme.fenetre = banc.Fenetres(banc.TITRE_FENETRE)[0]
+    banc.Attendre(lambda: banc.Xdotool("getwindowfocus").strip() == session.programme.fenetre,
+                  banc.DELAI_SON, "the editor to take the focus back")
+    for touche in ("b", "Escape", "Escape", "Escape"):
+        session.Touche(touche)
+    Verifier_egal(session.programme.Attendre_fin(), 0, "exit code")
+    entendus = Verifier_entendu(session, ["TONALITE", "B.PHO", "ECHAP.PHO",
+                                          "EFFACEMENT_DU_TEXTE.PHO", "ABANDON.PHO"])
+    tonalite = entendus[0]
+    duree = tonalite.longueur / ecoute.TAUX
+    Verifier(abs(tonalite.frequence - 1000) < 50 and abs(duree - 1.0) < 0.05,
+             f"a 1000 Hz tone of one second: {tonalite}")
+
+
+def Sans_serveur(executable, dossier):
+    """No sound server: after its tone (silent here, but it lasts) the refusal's box; once
+    it is closed the program ends, having written nothing and left the screen saver."""
+    avant = Etat_du_dossier(dossier)
+    debut = time.monotonic()
+    programme = banc.Programme(executable, dossier)
+    try:
+        texte = programme.Lire_boite()
+        Verifier(time.monotonic() - debut >= DUREE_TONALITE_DEPART,
+                 "the box comes after the tone")
+        Verifier("il n'y a pas de carte son" in texte, f"the refusal's text: {texte!r}")
+        Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout")
+        programme.Fermer_boite()
+        Verifier_egal(programme.Attendre_fin(), 0, "exit code")
+        Verifier_egal(Etat_du_dossier(dossier), avant, "the working directory")
+        Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout")
+    finally:
+        programme.Arreter()
+
+
+SCENARIOS = {
+    "frappe": (Frappe, None),
+    "lecture": (Lecture, None),
+    "fichiers": (Fichiers, None),
+    "clip_manquant": (Clip_manquant, "Q.PHO"),
+}
+
+
+def main():
+    executable, scenario = os.path.abspath(sys.argv[1]), sys.argv[2]
+    racine = tempfile.mkdtemp(prefix="okavire-programme.")
+    dossier = os.path.join(racine, "travail")
+    os.mkdir(dossier)
+    try:
+        if scenario == "sans_serveur":
+            Preparer_dossier(dossier)
+            Sans_serveur(executable, dossier)
+        else:
+            fonction, sauf = SCENARIOS[scenario]
+            Preparer_dossier(dossier, sauf)
+            session = Session(executable, dossier)
+            try:
+                fonction(session)
+            finally:
+                session.Arreter()
+    except banc.Echec as echec:
+        journal = os.path.join(racine, "sortie-programme.txt")
+        if os.path.exists(journal):
+            with open(journal, "rb") as fichier:
+                sys.stderr.write(fichier.read().decode("utf-8", "replace"))
+        print(f"{scenario}: FAILED: {echec}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(racine)
+    print(f"{scenario}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
