@@ -1,0 +1,158 @@
+#include "linux/son/ouverture_alsa.h"
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+namespace okavire::systeme {
+
+Ouverture_alsa::Ouverture_alsa(std::shared_ptr<Suivi_son> suivi) : suivi_(std::move(suivi)) {}
+
+bool Ouverture_alsa::Lancer() {
+    try {
+        std::thread([soi = shared_from_this()] { soi->Travailler(); }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+Resultat_wave Ouverture_alsa::Attendre_ouverture(std::chrono::steady_clock::time_point limite) {
+    std::unique_lock verrou(mutex_);
+    signal_.wait_until(verrou, limite, [&] { return etape_ != Etape::ouverture; });
+    if (etape_ == Etape::ouverture) {
+        etape_ = Etape::abandonnee;
+        suivi_->Abandonner_ouverture();
+        return ETIMEDOUT;
+    }
+    return static_cast<Resultat_wave>(resultat_ouverture_);
+}
+
+Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
+    const std::lock_guard verrou(mutex_);
+    if (entete_ != nullptr && entete_ != &entete) {
+        return EBUSY; // one buffer at a time per opening
+    }
+    entete_ = &entete;
+    entete.drapeaux.fetch_or(Entete_wave::prepare);
+    return 0;
+}
+
+Resultat_wave Ouverture_alsa::Ecrire(Entete_wave& entete) {
+    const std::lock_guard verrou(mutex_);
+    if (entete_ != &entete || (entete.drapeaux.load() & Entete_wave::prepare) == 0) {
+        return EINVAL;
+    }
+    if (Clip_ecrit()) {
+        return EBUSY;
+    }
+    entete.drapeaux.fetch_and(~Entete_wave::fait);
+    if (entete.longueur == 0) {
+        entete.drapeaux.fetch_or(Entete_wave::fait);
+        return 0;
+    }
+    clip_.assign(entete.donnees, entete.donnees + entete.longueur);
+    clip_en_attente_ = true;
+    arret_ = false;
+    suivi_->Commencer_clip();
+    signal_.notify_all();
+    return 0;
+}
+
+void Ouverture_alsa::Reinitialiser() {
+    const std::lock_guard verrou(mutex_);
+    if (Clip_ecrit() && entete_ != nullptr) {
+        entete_->drapeaux.fetch_or(Entete_wave::fait);
+    }
+    arret_ = true;
+    Lacher_clip_en_attente();
+}
+
+Resultat_wave Ouverture_alsa::Retirer(Entete_wave& entete) {
+    const std::lock_guard verrou(mutex_);
+    if (entete_ != &entete) {
+        return EINVAL;
+    }
+    entete_ = nullptr;
+    entete.drapeaux.fetch_and(~Entete_wave::prepare);
+    return 0;
+}
+
+void Ouverture_alsa::Fermer() {
+    const std::lock_guard verrou(mutex_);
+    fermee_ = true;
+    arret_ = true;
+    entete_ = nullptr;
+    Lacher_clip_en_attente();
+    signal_.notify_all();
+}
+
+// Under the lock: a clip written but not taken by the thread yet will never be heard.
+void Ouverture_alsa::Lacher_clip_en_attente() {
+    if (!clip_en_attente_) {
+        return;
+    }
+    clip_en_attente_ = false;
+    clip_.clear();
+    suivi_->Finir_clip();
+}
+
+void Ouverture_alsa::Travailler() {
+    Pcm pcm;
+    if (!Annoncer_ouverture(Ouvrir_pcm_clips(pcm))) {
+        return; // the PCM, if any, closes here, off the window's thread
+    }
+    while (const auto clip = Attendre_clip()) {
+        Jouer(pcm.get(), *clip);
+        Finir_clip();
+    }
+}
+
+// False when the thread has nothing more to do: the open failed, or was given up.
+bool Ouverture_alsa::Annoncer_ouverture(int resultat) {
+    const std::lock_guard verrou(mutex_);
+    if (etape_ == Etape::abandonnee) {
+        suivi_->Finir_abandon();
+        return false;
+    }
+    etape_ = resultat == 0 ? Etape::ouverte : Etape::refusee;
+    resultat_ouverture_ = resultat;
+    signal_.notify_all();
+    return resultat == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> Ouverture_alsa::Attendre_clip() {
+    std::unique_lock verrou(mutex_);
+    signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_; });
+    if (fermee_) {
+        return std::nullopt;
+    }
+    clip_en_attente_ = false;
+    en_lecture_ = true;
+    return std::move(clip_);
+}
+
+// Plays the clip to its last sample (the drain returns once it has been heard), or drops it
+// when stopped; a server gone away ends it early.
+void Ouverture_alsa::Jouer(snd_pcm_t* pcm, const std::vector<std::uint8_t>& clip) {
+    if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED) {
+        snd_pcm_prepare(pcm);
+    }
+    const int resultat = Ecrire_tout(pcm, clip, [this] { return arret_.load(); });
+    if (resultat != 0 || arret_) {
+        snd_pcm_drop(pcm);
+    } else {
+        snd_pcm_drain(pcm);
+    }
+}
+
+void Ouverture_alsa::Finir_clip() {
+    const std::lock_guard verrou(mutex_);
+    en_lecture_ = false;
+    if (entete_ != nullptr) {
+        entete_->drapeaux.fetch_or(Entete_wave::fait);
+    }
+    suivi_->Finir_clip();
+}
+
+} // namespace okavire::systeme

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/plateforme/peripherique_wave.h"
+#include "linux/son/pcm_alsa.h"
+#include "linux/son/suivi_son.h"
+
+namespace okavire::systeme {
+
+// One opening of the wave device: a PCM of its own, opened, fed and drained by a thread of
+// its own so that the window's thread never waits on the sound server. The window's thread
+// only hands over a copy of the clip and reads the header's flags.
+//
+// The header belongs to the editor: the thread sets its done flag only while the header is
+// still attached, under the lock, and reset, unprepare and close detach it; after those
+// calls nothing here touches it.
+class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
+  public:
+    explicit Ouverture_alsa(std::shared_ptr<Suivi_son> suivi);
+
+    // Starts the opening's thread; false when no thread can be had.
+    bool Lancer();
+    // The open's result (0 or a positive error number) as soon as it is known. Past `limite`
+    // the opening is given up with ETIMEDOUT, and its thread closes whatever it opens.
+    Resultat_wave Attendre_ouverture(std::chrono::steady_clock::time_point limite);
+
+    Resultat_wave Preparer(Entete_wave& entete);
+    // Copies the clip and hands it to the thread, which marks the header done once played.
+    Resultat_wave Ecrire(Entete_wave& entete);
+    // Stops the clip within one period and marks a written buffer done at once.
+    void Reinitialiser();
+    Resultat_wave Retirer(Entete_wave& entete);
+    // Returns at once; the thread stops, closes the PCM and ends by itself.
+    void Fermer();
+
+  private:
+    enum class Etape { ouverture, ouverte, refusee, abandonnee };
+
+    void Travailler();
+    bool Annoncer_ouverture(int resultat);
+    std::optional<std::vector<std::uint8_t>> Attendre_clip();
+    void Jouer(snd_pcm_t* pcm, const std::vector<std::uint8_t>& clip);
+    void Finir_clip();
+    void Lacher_clip_en_attente();
+    bool Clip_ecrit() const { return clip_en_attente_ || en_lecture_; }
+
+    const std::shared_ptr<Suivi_son> suivi_;
+    std::mutex mutex_;
+    std::condition_variable signal_;
+    Etape etape_ = Etape::ouverture;
+    int resultat_ouverture_ = 0;
+    Entete_wave* entete_ = nullptr; // the attached header, if any
+    std::vector<std::uint8_t> clip_;
+    bool clip_en_attente_ = false; // written, not yet taken by the thread
+    bool en_lecture_ = false;      // taken by the thread, not yet played to its end
+    bool fermee_ = false;
+    std::atomic<bool> arret_{false}; // read by the thread between two periods
+};
+
+} // namespace okavire::systeme

@@ -1,0 +1,127 @@
+#include "linux/son/pcm_alsa.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace okavire::systeme {
+namespace {
+
+constexpr const char* nom_pcm = "default";
+// 256 frames a period and 1024 in the buffer: about 93 ms queued at most.
+constexpr snd_pcm_uframes_t trames_par_periode = 256;
+constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
+constexpr int reprise_silencieuse = 1;
+
+void Ignorer_erreur(const char*, int, const char*, int, const char*, ...) {}
+
+int Positif(int resultat) {
+    return resultat < 0 ? -resultat : 0;
+}
+
+int Regler_materiel(snd_pcm_t* pcm) {
+    snd_pcm_hw_params_t* materiel = nullptr;
+    snd_pcm_hw_params_alloca(&materiel);
+    snd_pcm_uframes_t periode = trames_par_periode;
+    snd_pcm_uframes_t tampon = trames_par_tampon;
+    int resultat = snd_pcm_hw_params_any(pcm, materiel);
+    if (resultat >= 0) {
+        resultat = snd_pcm_hw_params_set_access(pcm, materiel, SND_PCM_ACCESS_RW_INTERLEAVED);
+    }
+    if (resultat >= 0) {
+        resultat = snd_pcm_hw_params_set_format(pcm, materiel, SND_PCM_FORMAT_U8);
+    }
+    if (resultat >= 0) {
+        resultat = snd_pcm_hw_params_set_channels(pcm, materiel, 1);
+    }
+    if (resultat >= 0) {
+        resultat = snd_pcm_hw_params_set_rate(pcm, materiel, frequence_clips, 0);
+    }
+    if (resultat >= 0) {
+        resultat = snd_pcm_hw_params_set_period_size_near(pcm, materiel, &periode, nullptr);
+    }
+    if (resultat >= 0) {
+        resultat = snd_pcm_hw_params_set_buffer_size_near(pcm, materiel, &tampon);
+    }
+    return resultat >= 0 ? snd_pcm_hw_params(pcm, materiel) : resultat;
+}
+
+// The first write starts the stream: a threshold of one frame.
+int Regler_logiciel(snd_pcm_t* pcm) {
+    snd_pcm_sw_params_t* logiciel = nullptr;
+    snd_pcm_sw_params_alloca(&logiciel);
+    int resultat = snd_pcm_sw_params_current(pcm, logiciel);
+    if (resultat >= 0) {
+        resultat = snd_pcm_sw_params_set_start_threshold(pcm, logiciel, 1);
+    }
+    return resultat >= 0 ? snd_pcm_sw_params(pcm, logiciel) : resultat;
+}
+
+} // namespace
+
+void Taire_alsa() {
+    snd_lib_error_set_handler(Ignorer_erreur);
+}
+
+int Ouvrir_pcm(Pcm& pcm, snd_pcm_stream_t sens) {
+    snd_pcm_t* ouvert = nullptr;
+    int resultat = snd_pcm_open(&ouvert, nom_pcm, sens, 0);
+    if (resultat == -ENOENT) {
+        // ALSA read its configuration while no sound server ran, and keeps it: read it again
+        // so that a server started since is found.
+        snd_config_update_free_global();
+        resultat = snd_pcm_open(&ouvert, nom_pcm, sens, 0);
+    }
+    if (resultat < 0) {
+        return Positif(resultat);
+    }
+    pcm.reset(ouvert);
+    return 0;
+}
+
+int Ouvrir_pcm_clips(Pcm& pcm) {
+    Pcm ouvert;
+    if (const int resultat = Ouvrir_pcm(ouvert, SND_PCM_STREAM_PLAYBACK); resultat != 0) {
+        return resultat;
+    }
+    int resultat = Regler_materiel(ouvert.get());
+    if (resultat >= 0) {
+        resultat = Regler_logiciel(ouvert.get());
+    }
+    if (resultat < 0) {
+        return Positif(resultat);
+    }
+    pcm = std::move(ouvert);
+    return 0;
+}
+
+bool Accepte_format_clips(snd_pcm_t* pcm) {
+    snd_pcm_hw_params_t* materiel = nullptr;
+    snd_pcm_hw_params_alloca(&materiel);
+    return snd_pcm_hw_params_any(pcm, materiel) >= 0 &&
+           snd_pcm_hw_params_test_format(pcm, materiel, SND_PCM_FORMAT_U8) == 0 &&
+           snd_pcm_hw_params_test_channels(pcm, materiel, 1) == 0 &&
+           snd_pcm_hw_params_test_rate(pcm, materiel, frequence_clips, 0) == 0;
+}
+
+int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
+                const std::function<bool()>& arreter) {
+    std::size_t ecrits = 0;
+    while (ecrits < echantillons.size() && !arreter()) {
+        const auto morceau =
+            std::min<std::size_t>(trames_par_periode, echantillons.size() - ecrits);
+        const snd_pcm_sframes_t resultat =
+            snd_pcm_writei(pcm, echantillons.data() + ecrits, morceau);
+        if (resultat >= 0) {
+            ecrits += static_cast<std::size_t>(resultat);
+            continue;
+        }
+        // An underrun is caught up with; a server that has gone away ends the stream.
+        const int reprise = snd_pcm_recover(pcm, static_cast<int>(resultat), reprise_silencieuse);
+        if (reprise < 0) {
+            return Positif(reprise);
+        }
+    }
+    return 0;
+}
+
+} // namespace okavire::systeme

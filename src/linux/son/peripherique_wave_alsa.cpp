@@ -1,0 +1,123 @@
+#include "linux/son/peripherique_wave_alsa.h"
+
+#include <cerrno>
+
+#include "linux/son/interrogation_alsa.h"
+#include "linux/son/pcm_alsa.h"
+
+namespace okavire::systeme {
+namespace {
+
+constexpr std::uint32_t peripherique_unique = 0;
+
+// The clips' format is the only one the openings are set for.
+bool Est_format_clips(const Format_wave& format) {
+    return format == Format_wave{};
+}
+
+std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
+    return std::chrono::steady_clock::now() + borne;
+}
+
+} // namespace
+
+Peripherique_wave_alsa::Peripherique_wave_alsa() : suivi_(std::make_shared<Suivi_son>()) {
+    Taire_alsa();
+}
+
+Peripherique_wave_alsa::~Peripherique_wave_alsa() {
+    for (const auto& [poignee, ouverture] : ouvertures_) {
+        ouverture->Fermer();
+    }
+}
+
+std::uint32_t Peripherique_wave_alsa::Nombre_entrees() {
+    return Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)) == 0 ? 1 : 0;
+}
+
+std::uint32_t Peripherique_wave_alsa::Nombre_sorties() {
+    return Essayer_pcm(SND_PCM_STREAM_PLAYBACK, Limite(borne_verification)) == 0 ? 1 : 0;
+}
+
+Resultat_wave Peripherique_wave_alsa::Capacites_entree(std::uint32_t peripherique) {
+    if (peripherique != peripherique_unique) {
+        return ENODEV;
+    }
+    return static_cast<Resultat_wave>(
+        Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)));
+}
+
+Resultat_wave Peripherique_wave_alsa::Capacites_sortie(std::uint32_t peripherique,
+                                                       std::uint32_t& formats) {
+    if (peripherique != peripherique_unique) {
+        return ENODEV;
+    }
+    return static_cast<Resultat_wave>(Lire_formats_sortie(formats, Limite(borne_verification)));
+}
+
+Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,
+                                             const Format_wave& format) {
+    if (peripherique != peripherique_unique) {
+        return ENODEV;
+    }
+    if (!Est_format_clips(format)) {
+        return EINVAL;
+    }
+    // While an earlier opening is still stuck on a server that does not answer, a new one
+    // would only wait the whole bound as well.
+    if (suivi_->Ouverture_bloquee()) {
+        return ETIMEDOUT;
+    }
+    auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
+    if (!ouverture->Lancer()) {
+        return EAGAIN;
+    }
+    if (const Resultat_wave resultat = ouverture->Attendre_ouverture(Limite(borne_ouverture));
+        resultat != 0) {
+        return resultat;
+    }
+    poignee = ++derniere_poignee_;
+    ouvertures_.emplace(poignee, std::move(ouverture));
+    return 0;
+}
+
+Ouverture_alsa* Peripherique_wave_alsa::Trouver(Poignee_wave poignee) const {
+    const auto trouvee = ouvertures_.find(poignee);
+    return trouvee == ouvertures_.end() ? nullptr : trouvee->second.get();
+}
+
+Resultat_wave Peripherique_wave_alsa::Preparer_entete(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture_alsa* ouverture = Trouver(poignee);
+    return ouverture == nullptr ? EBADF : ouverture->Preparer(entete);
+}
+
+Resultat_wave Peripherique_wave_alsa::Ecrire(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture_alsa* ouverture = Trouver(poignee);
+    return ouverture == nullptr ? EBADF : ouverture->Ecrire(entete);
+}
+
+Resultat_wave Peripherique_wave_alsa::Reinitialiser(Poignee_wave poignee) {
+    Ouverture_alsa* ouverture = Trouver(poignee);
+    if (ouverture == nullptr) {
+        return EBADF;
+    }
+    ouverture->Reinitialiser();
+    return 0;
+}
+
+Resultat_wave Peripherique_wave_alsa::Retirer_entete(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture_alsa* ouverture = Trouver(poignee);
+    return ouverture == nullptr ? EBADF : ouverture->Retirer(entete);
+}
+
+Resultat_wave Peripherique_wave_alsa::Fermer(Poignee_wave poignee) {
+    const auto trouvee = ouvertures_.find(poignee);
+    if (trouvee == ouvertures_.end()) {
+        return EBADF;
+    }
+    trouvee->second->Fermer();
+    ouvertures_.erase(trouvee);
+    return 0;
+}
+
+} // namespace okavire::systeme

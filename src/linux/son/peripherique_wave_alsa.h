@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <memory>
+
+#include "core/plateforme/peripherique_wave.h"
+#include "linux/son/ouverture_alsa.h"
+#include "linux/son/suivi_son.h"
+
+namespace okavire::systeme {
+
+// The wave devices over ALSA's `default` PCM, which reaches the desktop's sound server.
+// Device 0 is the only one; each opening is a PCM of its own in the clips' format, so that
+// clips started one after another play together, mixed. Error codes are ALSA's error
+// numbers made positive; an answer not known within the bound is refused with ETIMEDOUT.
+//
+// Every call that may wait on the sound server runs on another thread: the caller waits at
+// most `borne_ouverture` for an opening and `borne_verification` for a device query.
+class Peripherique_wave_alsa : public Peripherique_wave {
+  public:
+    static constexpr std::chrono::milliseconds borne_ouverture{100};
+    static constexpr std::chrono::milliseconds borne_verification{1000};
+
+    Peripherique_wave_alsa();
+    // Closes what is still open; the clips' threads end by themselves.
+    ~Peripherique_wave_alsa() override;
+    Peripherique_wave_alsa(const Peripherique_wave_alsa&) = delete;
+    Peripherique_wave_alsa& operator=(const Peripherique_wave_alsa&) = delete;
+
+    // 1 when `default` opens for capture, else 0.
+    std::uint32_t Nombre_entrees() override;
+    // 1 when `default` opens for playback, else 0.
+    std::uint32_t Nombre_sorties() override;
+    Resultat_wave Capacites_entree(std::uint32_t peripherique) override;
+    Resultat_wave Capacites_sortie(std::uint32_t peripherique, std::uint32_t& formats) override;
+
+    Resultat_wave Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,
+                         const Format_wave& format) override;
+    Resultat_wave Preparer_entete(Poignee_wave poignee, Entete_wave& entete) override;
+    Resultat_wave Ecrire(Poignee_wave poignee, Entete_wave& entete) override;
+    Resultat_wave Reinitialiser(Poignee_wave poignee) override;
+    Resultat_wave Retirer_entete(Poignee_wave poignee, Entete_wave& entete) override;
+    Resultat_wave Fermer(Poignee_wave poignee) override;
+
+    // Clips written and not yet played to their end (nor stopped).
+    std::size_t Clips_en_cours() const { return suivi_->Clips_en_cours(); }
+    // For leaving: true once every clip has been heard to its end, false at the bound.
+    bool Attendre_fin_des_clips(std::chrono::milliseconds borne) {
+        return suivi_->Attendre_fin_des_clips(borne);
+    }
+
+  private:
+    Ouverture_alsa* Trouver(Poignee_wave poignee) const;
+
+    const std::shared_ptr<Suivi_son> suivi_;
+    std::map<Poignee_wave, std::shared_ptr<Ouverture_alsa>> ouvertures_;
+    Poignee_wave derniere_poignee_ = 0;
+};
+
+} // namespace okavire::systeme

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "core/plateforme/tonalite.h"
+
+namespace okavire::systeme {
+
+// The tone through the sound card: a sine in the clips' format, written whole to a PCM of
+// its own and drained. The call lasts the tone's duration in every case: where no output
+// opens it is silent, and a sound server that does not answer holds it at most
+// `marge_fin` past that duration.
+class Service_bip_alsa : public Service_bip {
+  public:
+    static constexpr std::chrono::milliseconds marge_fin{250};
+
+    Service_bip_alsa();
+    void Bip(std::uint32_t frequence, std::uint32_t duree_ms) override;
+};
+
+} // namespace okavire::systeme

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+
+namespace okavire::systeme {
+
+// What the wave device shares with the threads of its openings: how many clips are still to
+// be heard, and how many openings were given up while the sound server did not answer and
+// are still waiting for it.
+class Suivi_son {
+  public:
+    void Commencer_clip();
+    void Finir_clip();
+    std::size_t Clips_en_cours() const;
+    // True once no clip is left to be heard, false if some still are at the end of `borne`.
+    bool Attendre_fin_des_clips(std::chrono::milliseconds borne);
+
+    void Abandonner_ouverture();
+    void Finir_abandon();
+    bool Ouverture_bloquee() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::condition_variable plus_de_clip_;
+    std::size_t clips_ = 0;
+    std::size_t abandons_ = 0;
+};
+
+} // namespace okavire::systeme
