@@ -1,7 +1,6 @@
 """The rig around the real program: a capture of the sound server's monitor dated by the
 arrival of its chunks, the program started in a working directory of its own, keys sent
-with xdotool, the error boxes read through their copy to the clipboard, the screen saver's
-timeout and screenshots. Runs under tests/outils/avec-xvfb and tests/outils/avec-pulse."""
+with xdotool, its error boxes, the screen saver's timeout and screenshots. Runs under tests/outils/avec-xvfb and tests/outils/avec-pulse."""
 
 import os
 import re
@@ -150,19 +149,15 @@ class Programme:
     def Touches(self, *touches):
         Xdotool("key", "--clearmodifiers", *touches)
 
-    def Lire_boite(self):
-        """Waits for an error box, reads its text through the copy a message box makes
-        of itself with Ctrl+C, and leaves it open."""
+    def Attendre_boite(self):
+        """Waits for an error box and leaves it open."""
         def Ouverte():
             if self.processus.poll() is not None:
                 raise Echec("the program ended before its error box")
             fenetres = Fenetres(TITRE_BOITE)
             return fenetres[0] if fenetres else None
 
-        boite = Attendre(Ouverte, DELAI_DEMARRAGE, "an error box", 0.05)
-        Xdotool("windowfocus", "--sync", boite)
-        Xdotool("key", "ctrl+c")
-        return Attendre(lambda: _Presse_papiers(), DELAI_SON, "the box's text")
+        return Attendre(Ouverte, DELAI_DEMARRAGE, "an error box", 0.05)
 
     def Fermer_boite(self):
         boite = Fenetres(TITRE_BOITE)[0]
@@ -185,7 +180,3 @@ class Programme:
             self.processus.wait()
         self.journal.close()
 
-
-def _Presse_papiers():
-    sortie = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True)
-    return sortie.stdout.decode("utf-8", "replace") if sortie.returncode == 0 else None

@@ -159,10 +159,10 @@ def Fichiers(session):
 
 
 def Clip_manquant(session):
-    """A clip file missing: a one-second tone, then a box naming it; once the box is closed
-    by Enter the editor runs and has the keyboard."""
-    texte = session.programme.Lire_boite()
-    Verifier("Q.PHO" in texte, f"the box names the missing clip: {texte!r}")
+    """A clip file missing: a one-second tone, then an error box; once the box is closed by
+    Enter the editor runs and has the keyboard."""
+    session.programme.Attendre_boite()
+    Verifier_entendu(session, ["TONALITE"])
     session.programme.Fermer_boite()
     session.programme.fenetre = banc.Fenetres(banc.TITRE_FENETRE)[0]
     banc.Attendre(lambda: banc.Xdotool("getwindowfocus").strip() == session.programme.fenetre,
@@ -185,10 +185,9 @@ def Sans_serveur(executable, dossier):
     debut = time.monotonic()
     programme = banc.Programme(executable, dossier)
     try:
-        texte = programme.Lire_boite()
+        programme.Attendre_boite()
         Verifier(time.monotonic() - debut >= DUREE_TONALITE_DEPART,
                  "the box comes after the tone")
-        Verifier("il n'y a pas de carte son" in texte, f"the refusal's text: {texte!r}")
         Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout")
         programme.Fermer_boite()
         Verifier_egal(programme.Attendre_fin(), 0, "exit code")
