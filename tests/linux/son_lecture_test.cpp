@@ -1,0 +1,172 @@
+// The wave device over ALSA against the private sound server: what is played comes back
+// from the null sink's monitor.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "linux/son/peripherique_wave_alsa.h"
+#include "son_outils.h"
+
+namespace okavire::systeme {
+namespace {
+
+using namespace essai;
+
+constexpr std::size_t octets_par_seconde = 11025;
+constexpr std::uint8_t silence = 128;
+
+// One clip through the calls the editor makes: open, prepare, write; then reset, unprepare
+// and close. The clip's bytes live as long as the editor's would.
+struct Clip {
+    Clip(Peripherique_wave_alsa& wave, std::string octets_clip)
+        : peripherique(wave), octets(std::move(octets_clip)) {
+        entete.donnees = reinterpret_cast<const std::uint8_t*>(octets.data());
+        entete.longueur = static_cast<std::uint32_t>(octets.size());
+    }
+    Resultat_wave Jouer() {
+        if (const Resultat_wave ouverture = peripherique.Ouvrir(poignee, 0, Format_wave{});
+            ouverture != 0) {
+            return ouverture;
+        }
+        ouvert = true;
+        const Resultat_wave preparation = peripherique.Preparer_entete(poignee, entete);
+        return preparation != 0 ? preparation : peripherique.Ecrire(poignee, entete);
+    }
+    void Liberer() {
+        if (ouvert) {
+            EXPECT_EQ(peripherique.Reinitialiser(poignee), 0u);
+            EXPECT_EQ(peripherique.Retirer_entete(poignee, entete), 0u);
+            EXPECT_EQ(peripherique.Fermer(poignee), 0u);
+            ouvert = false;
+        }
+    }
+    ~Clip() { Liberer(); }
+
+    Peripherique_wave_alsa& peripherique;
+    std::string octets;
+    Entete_wave entete;
+    Poignee_wave poignee = 0;
+    bool ouvert = false;
+};
+
+std::string Rampe(std::size_t taille) {
+    std::string octets(taille, '\0');
+    for (std::size_t i = 0; i < taille; ++i) {
+        octets[i] = static_cast<char>(1 + (i * 7) % 254);
+    }
+    return octets;
+}
+
+TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
+    Peripherique_wave_alsa wave;
+    Capture_moniteur capture;
+    Clip clip(wave, Rampe(octets_par_seconde / 2));
+    const auto debut = Horloge::now();
+    ASSERT_EQ(clip.Jouer(), 0u);
+    EXPECT_EQ(wave.Clips_en_cours(), 1u);
+    ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+    const auto duree = Horloge::now() - debut;
+    // Not before the half second of the clip, and not long after.
+    EXPECT_GE(duree, 480ms);
+    EXPECT_LT(duree, 2s);
+    EXPECT_EQ(wave.Clips_en_cours(), 0u);
+    ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
+    EXPECT_NE(capture.Octets().find(clip.octets), std::string::npos);
+    clip.Liberer();
+    EXPECT_EQ(clip.entete.drapeaux.load(), Entete_wave::fait);
+}
+
+TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {
+    Peripherique_wave_alsa wave;
+    Capture_moniteur capture;
+    Clip premier(wave, std::string(octets_par_seconde / 2, static_cast<char>(silence + 20)));
+    Clip second(wave, std::string(octets_par_seconde / 2, static_cast<char>(silence + 30)));
+    ASSERT_EQ(premier.Jouer(), 0u);
+    ASSERT_EQ(second.Jouer(), 0u);
+    EXPECT_EQ(wave.Clips_en_cours(), 2u);
+    ASSERT_TRUE(wave.Attendre_fin_des_clips(10s));
+    EXPECT_TRUE(Fait(premier.entete) && Fait(second.entete));
+    ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
+    // The sink adds the two streams: both are heard at once for most of their length.
+    const std::string ensemble(octets_par_seconde / 4, static_cast<char>(silence + 50));
+    EXPECT_NE(capture.Octets().find(ensemble), std::string::npos);
+}
+
+TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
+    Peripherique_wave_alsa wave;
+    const auto un_clip = [&] {
+        Clip clip(wave, std::string(50, static_cast<char>(silence + 10)));
+        ASSERT_EQ(clip.Jouer(), 0u);
+        ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+    };
+    un_clip(); // ALSA loads its configuration and plugin once per process
+    ASSERT_TRUE(Attendre_que([&] { return wave.Clips_en_cours() == 0; }, 10s));
+    const std::size_t threads = Nombre_threads();
+    const std::size_t descripteurs = Nombre_descripteurs();
+    for (int i = 0; i < 200; ++i) {
+        un_clip();
+    }
+    EXPECT_TRUE(Attendre_que([&] { return Nombre_threads() <= threads; }, 10s))
+        << Nombre_threads() << " threads, " << threads << " before";
+    EXPECT_TRUE(Attendre_que([&] { return Nombre_descripteurs() <= descripteurs; }, 10s))
+        << Nombre_descripteurs() << " descriptors, " << descripteurs << " before";
+}
+
+TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
+    Peripherique_wave_alsa wave;
+    std::vector<Poignee_wave> poignees;
+    Resultat_wave refus = 0;
+    for (int i = 0; i < 100 && refus == 0; ++i) {
+        Poignee_wave poignee = 0;
+        refus = wave.Ouvrir(poignee, 0, Format_wave{});
+        if (refus == 0) {
+            poignees.push_back(poignee);
+        }
+    }
+    EXPECT_NE(refus, 0u);
+    EXPECT_LE(poignees.size(), 64u);
+    for (const Poignee_wave poignee : poignees) {
+        EXPECT_EQ(wave.Fermer(poignee), 0u);
+    }
+    // Once the closed streams are gone from the server, clips play again.
+    Clip clip(wave, std::string(50, static_cast<char>(silence)));
+    EXPECT_TRUE(Attendre_que([&] { return clip.Jouer() == 0; }, 10s));
+}
+
+TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
+    Peripherique_wave_alsa wave;
+    Poignee_wave poignee = 0;
+    Format_wave seize_bits;
+    seize_bits.bits_par_echantillon = 16;
+    EXPECT_NE(wave.Ouvrir(poignee, 1, Format_wave{}), 0u);
+    EXPECT_NE(wave.Ouvrir(poignee, 0, seize_bits), 0u);
+    Entete_wave entete;
+    EXPECT_NE(wave.Preparer_entete(42, entete), 0u);
+    EXPECT_NE(wave.Ecrire(42, entete), 0u);
+    EXPECT_NE(wave.Fermer(42), 0u);
+    // A write without a prepare is refused, and nothing plays.
+    ASSERT_EQ(wave.Ouvrir(poignee, 0, Format_wave{}), 0u);
+    EXPECT_NE(wave.Ecrire(poignee, entete), 0u);
+    EXPECT_EQ(wave.Clips_en_cours(), 0u);
+    EXPECT_EQ(wave.Fermer(poignee), 0u);
+}
+
+TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
+    Peripherique_wave_alsa wave;
+    EXPECT_EQ(wave.Nombre_sorties(), 1u);
+    EXPECT_EQ(wave.Nombre_entrees(), 1u);
+    EXPECT_EQ(wave.Capacites_entree(0), 0u);
+    std::uint32_t formats = 0;
+    EXPECT_EQ(wave.Capacites_sortie(0, formats), 0u);
+    EXPECT_EQ(formats, format_11025_mono_8_bits);
+    // No other device: refused, and the bits are left alone.
+    formats = 0xF0;
+    EXPECT_NE(wave.Capacites_sortie(1, formats), 0u);
+    EXPECT_EQ(formats, 0xF0u);
+    EXPECT_NE(wave.Capacites_entree(1), 0u);
+}
+
+} // namespace
+} // namespace okavire::systeme

@@ -1,0 +1,117 @@
+// The wave device and the tone while the sound server is stopped, frozen or started again:
+// refusals, never a crash or a wait beyond the bounds, and sound again once it is back.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/service_bip_alsa.h"
+#include "son_outils.h"
+
+namespace okavire::systeme {
+namespace {
+
+using namespace essai;
+
+constexpr std::size_t octets_par_seconde = 11025;
+
+// A clip opened, prepared and written; released by the test.
+struct Clip_long {
+    explicit Clip_long(Peripherique_wave_alsa& wave)
+        : peripherique(wave), octets(2 * octets_par_seconde, '\x90') {
+        entete.donnees = reinterpret_cast<const std::uint8_t*>(octets.data());
+        entete.longueur = static_cast<std::uint32_t>(octets.size());
+    }
+    Resultat_wave Jouer() {
+        const Resultat_wave ouverture = peripherique.Ouvrir(poignee, 0, Format_wave{});
+        if (ouverture != 0) {
+            return ouverture;
+        }
+        peripherique.Preparer_entete(poignee, entete);
+        return peripherique.Ecrire(poignee, entete);
+    }
+    void Liberer() {
+        peripherique.Reinitialiser(poignee);
+        peripherique.Retirer_entete(poignee, entete);
+        peripherique.Fermer(poignee);
+    }
+
+    Peripherique_wave_alsa& peripherique;
+    std::string octets;
+    Entete_wave entete;
+    Poignee_wave poignee = 0;
+};
+
+template <typename Appel> Horloge::duration Duree(Appel appel) {
+    const auto debut = Horloge::now();
+    appel();
+    return Horloge::now() - debut;
+}
+
+// Every test leaves the server running, as it found it.
+class SonServeur : public testing::Test {
+  protected:
+    void TearDown() override {
+        Serveur_son::Reprendre();
+        if (!Serveur_son::Vivant()) {
+            ASSERT_TRUE(Serveur_son::Demarrer());
+        }
+    }
+
+    Peripherique_wave_alsa wave;
+};
+
+TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
+    Clip_long en_cours(wave);
+    ASSERT_EQ(en_cours.Jouer(), 0u);
+    ASSERT_TRUE(Serveur_son::Arreter());
+    // The clip that was playing ends, so that the editor can release it.
+    EXPECT_TRUE(Attendre_que([&] { return Fait(en_cours.entete); }, 5s));
+    EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 50ms);
+
+    Clip_long refuse(wave);
+    Resultat_wave refus = 0;
+    EXPECT_LT(Duree([&] { refus = refuse.Jouer(); }), 1s);
+    EXPECT_NE(refus, 0u);
+    EXPECT_EQ(wave.Nombre_sorties(), 0u);
+    EXPECT_EQ(wave.Nombre_entrees(), 0u);
+    const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 300); });
+    EXPECT_GE(bip, 300ms);
+    EXPECT_LT(bip, 300ms + Service_bip_alsa::marge_fin + 100ms);
+
+    ASSERT_TRUE(Serveur_son::Demarrer());
+    Clip_long retour(wave);
+    ASSERT_TRUE(Attendre_que([&] { return retour.Jouer() == 0; }, 10s));
+    EXPECT_TRUE(Attendre_que([&] { return Fait(retour.entete); }, 10s));
+    retour.Liberer();
+}
+
+TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
+    Clip_long en_cours(wave);
+    ASSERT_EQ(en_cours.Jouer(), 0u);
+    Serveur_son::Figer();
+
+    Clip_long fige(wave);
+    Resultat_wave refus = 0;
+    const auto attente = Duree([&] { refus = fige.Jouer(); });
+    EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
+    EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture);
+    EXPECT_LT(attente, 1s);
+    // While that opening waits on the server, the next is refused without waiting again.
+    EXPECT_LT(Duree([&] { EXPECT_NE(fige.Jouer(), 0u); }), 50ms);
+    // Releasing the clip that was playing does not wait on the server either.
+    EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 50ms);
+    const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 100); });
+    EXPECT_GE(bip, 100ms);
+    EXPECT_LT(bip, 100ms + Service_bip_alsa::marge_fin + 100ms);
+
+    Serveur_son::Reprendre();
+    Clip_long reprise(wave);
+    ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 10s));
+    EXPECT_TRUE(Attendre_que([&] { return Fait(reprise.entete); }, 10s));
+    reprise.Liberer();
+}
+
+} // namespace
+} // namespace okavire::systeme
