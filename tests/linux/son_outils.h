@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,8 @@ inline std::size_t Nombre_descripteurs() {
 class Capture_moniteur {
   public:
     Capture_moniteur() {
+        // Other tests may have turned the sink down: the bytes come back unchanged at 100 %.
+        EXPECT_EQ(std::system("pactl set-sink-mute nul 0 && pactl set-sink-volume nul 100%"), 0);
         int tuyau[2];
         if (pipe(tuyau) != 0) {
             return;
