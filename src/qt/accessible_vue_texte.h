@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <string>
+#include <string_view>
+
+#include "qt/vue_texte_qt.h"
+
+namespace okavire::qt {
+
+// What a screen reader reads of the text area: an editable multi-line text with its
+// caret and selection. The text is the model's, each code page 1252 byte one character,
+// so offsets are the model's positions.
+class Accessible_vue_texte : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit Accessible_vue_texte(Vue_texte_qt* vue);
+
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text genre) const override;
+    void* interface_cast(QAccessible::InterfaceType genre) override;
+
+    void selection(int rang, int* debut, int* fin) const override;
+    int selectionCount() const override;
+    void addSelection(int debut, int fin) override;
+    void removeSelection(int rang) override;
+    void setSelection(int rang, int debut, int fin) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int debut, int fin) const override;
+    int characterCount() const override;
+    QRect characterRect(int position) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int position, int* debut, int* fin) const override;
+
+  private:
+    Vue_texte_qt& Vue() const;
+    QString Texte() const;
+};
+
+// Makes Qt give the text area its accessible interface; before the text area is first
+// queried. Calling it again changes nothing.
+void Installer_accessibilite();
+
+// The text and caret of the model before and after a key or a click.
+struct Etat_texte {
+    std::string_view texte;
+    std::size_t curseur;
+};
+
+// Tells a screen reader what a key or a click changed: the text removed and inserted, and
+// the caret's new place.
+void Annoncer_changements(QWidget& vue, Etat_texte avant, Etat_texte apres);
+
+} // namespace okavire::qt

@@ -1,0 +1,176 @@
+#include "qt/fenetre_editeur.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/editeur/editeur.h"
+#include "qt/accessible_vue_texte.h"
+#include "qt/disposition.h"
+
+namespace okavire::qt {
+namespace {
+
+const QColor aqua{0, 255, 255};
+const QColor jaune{255, 255, 0};
+const QColor blanc{255, 255, 255};
+
+QFont Police_gros_caractere() {
+    QFont police(QString::fromUtf8(disposition::police_gros_caractere));
+    police.setStyleHint(QFont::Monospace);
+    police.setFixedPitch(true);
+    police.setPixelSize(disposition::hauteur_police_gros_caractere);
+    return police;
+}
+
+} // namespace
+
+Fenetre_editeur::Fenetre_editeur()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      vue_(new Vue_texte_qt(this)),
+      gros_caractere_(Creer_label(disposition::gros_caractere, QStringLiteral(" "), blanc)),
+      identite_{Creer_label({disposition::gauche_etiquettes, disposition::hauts_identite[0],
+                             disposition::largeur_etiquettes, disposition::hauteur_etiquettes},
+                            QString(disposition::blancs_identite[0], u' '), aqua),
+                Creer_label({disposition::gauche_etiquettes, disposition::hauts_identite[1],
+                             disposition::largeur_etiquettes, disposition::hauteur_etiquettes},
+                            QString(disposition::blancs_identite[1], u' '), aqua),
+                Creer_label({disposition::gauche_etiquettes, disposition::hauts_identite[2],
+                             disposition::largeur_etiquettes, disposition::hauteur_etiquettes},
+                            QString(disposition::blancs_identite[2], u' '), aqua)},
+      etiquette_vide_(Creer_label(disposition::etiquette_vide,
+                                  QString(disposition::blancs_etiquette_vide, u' '), QColor())),
+      etiquettes_({gros_caractere_, identite_[0], identite_[1], identite_[2]}),
+      boite_(*this, minuterie_, [this] { Reprendre_clavier(); }) {
+    Installer_accessibilite();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    setWindowTitle(QString::fromUtf8(disposition::titre));
+    setFont(QFont(QString::fromUtf8(disposition::police), disposition::taille_police_points));
+    setFixedSize(disposition::largeur_client, disposition::hauteur_client);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, fond.color(QPalette::Button));
+    setPalette(fond);
+    setAutoFillBackground(true);
+    gros_caractere_->setFont(Police_gros_caractere());
+    gros_caractere_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Creer_aides();
+    vue_->setGeometry(disposition::zone_texte);
+    vue_->setFont(font());
+    etiquette_vide_->lower();
+    vue_->raise();
+    move(screen()->availableGeometry().topLeft());
+}
+
+QLabel* Fenetre_editeur::Creer_label(QRect place, const QString& legende, QColor fond) {
+    auto* label = new QLabel(legende, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
+    if (fond.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, fond);
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+    }
+    return label;
+}
+
+void Fenetre_editeur::Creer_aides() {
+    int haut = disposition::haut_premiere_aide;
+    for (const disposition::Aide& aide : disposition::aides) {
+        QLabel* label =
+            Creer_label({disposition::gauche_etiquettes, haut, disposition::largeur_etiquettes,
+                         disposition::hauteur_etiquettes},
+                        QString::fromUtf8(aide.legende), jaune);
+        QFont police = font();
+        police.setItalic(aide.italique);
+        label->setFont(police);
+        aides_.push_back(label);
+        haut += disposition::pas_etiquettes;
+    }
+}
+
+QLabel& Fenetre_editeur::Label(Etiquette etiquette) const {
+    switch (etiquette) {
+    case Etiquette::gros_caractere:
+        return *gros_caractere_;
+    case Etiquette::Nom_du_produit:
+        return *identite_[0];
+    case Etiquette::Auteur:
+        return *identite_[1];
+    case Etiquette::Utilisateur:
+        return *identite_[2];
+    }
+    return *gros_caractere_;
+}
+
+void Fenetre_editeur::Relier(Editeur& editeur) {
+    editeur_ = &editeur;
+    vue_->Relier(editeur);
+    minuterie_.Sur_tic([this] { editeur_->Timer1Timer(); });
+    if (isVisible()) {
+        Demarrer();
+    }
+}
+
+// The first showing or activation starts the editor, once, from the event loop, as the
+// window's activation would.
+bool Fenetre_editeur::event(QEvent* evenement) {
+    const auto type = evenement->type();
+    if ((type == QEvent::Show || type == QEvent::WindowActivate) && editeur_ != nullptr) {
+        Demarrer();
+    }
+    return QWidget::event(evenement);
+}
+
+void Fenetre_editeur::Demarrer() {
+    if (demarrage_demande_) {
+        return;
+    }
+    demarrage_demande_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            editeur_->A_l_activation_de_la_fiche();
+            vue_->setFocus(Qt::ActiveWindowFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void Fenetre_editeur::Reprendre_clavier() {
+    activateWindow();
+    vue_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Fenetre_editeur::Fermer() {
+    fermeture_demandee_ = true;
+    close();
+    if (sur_fermeture_) {
+        sur_fermeture_();
+    }
+}
+
+void Fenetre_editeur::Rafraichir() {
+    repaint();
+}
+
+// The editor calls this until it returns false: the first call drops the keys waiting
+// now and tells whether there were any; the next one ends the loop, so keys typed after
+// the flush began are kept.
+bool Fenetre_editeur::Retirer_message_touche() {
+    if (vidage_en_cours_) {
+        vidage_en_cours_ = false;
+        return false;
+    }
+    vidage_en_cours_ = filtre_.Retirer_touches_en_attente();
+    return vidage_en_cours_;
+}
+
+void Fenetre_editeur::closeEvent(QCloseEvent* evenement) {
+    evenement->accept();
+    if (!fermeture_demandee_ && sur_fermeture_systeme_) {
+        sur_fermeture_systeme_();
+    }
+}
+
+} // namespace okavire::qt

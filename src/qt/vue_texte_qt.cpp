@@ -1,0 +1,200 @@
+#include "qt/vue_texte_qt.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/codage/cp1252.h"
+#include "core/editeur/editeur.h"
+#include "qt/accessible_vue_texte.h"
+#include "qt/geometrie_texte.h"
+#include "qt/traduction_touches.h"
+
+namespace okavire::qt {
+namespace {
+
+constexpr int largeur_curseur = 1;
+constexpr unsigned char premier_imprimable = 32;
+constexpr unsigned char retour_chariot = 13;
+constexpr unsigned char saut_de_ligne = 10;
+constexpr unsigned char tabulation = 9;
+constexpr char16_t marque_retour_chariot = u'\u00B6'; // ¶
+constexpr char16_t marque_saut_de_ligne = u'\u00AC';  // ¬
+constexpr char16_t marque_controle = u'\u00B7';       // ·
+
+QChar Caractere_de(unsigned char octet) {
+    switch (octet) {
+    case retour_chariot:
+        return QChar(marque_retour_chariot);
+    case saut_de_ligne:
+        return QChar(marque_saut_de_ligne);
+    case tabulation:
+        return QChar(u' ');
+    default:
+        break;
+    }
+    if (octet < premier_imprimable) {
+        return QChar(marque_controle);
+    }
+    const char caractere = static_cast<char>(octet);
+    return QString::fromStdString(Vers_utf8(std::string_view(&caractere, 1))).at(0);
+}
+
+Modificateurs Modificateurs_de(Qt::KeyboardModifiers modificateurs) {
+    return {modificateurs.testFlag(Qt::ShiftModifier), modificateurs.testFlag(Qt::ControlModifier)};
+}
+
+} // namespace
+
+Vue_texte_qt::Vue_texte_qt(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Texte"));
+    for (int octet = 0; octet < 256; ++octet) {
+        caracteres_[static_cast<std::size_t>(octet)] =
+            Caractere_de(static_cast<unsigned char>(octet));
+    }
+    Mesurer();
+}
+
+const Zone_texte* Vue_texte_qt::Zone() const {
+    return editeur_ != nullptr ? &editeur_->Memo2 : nullptr;
+}
+
+Zone_texte* Vue_texte_qt::Zone() {
+    return editeur_ != nullptr ? &editeur_->Memo2 : nullptr;
+}
+
+void Vue_texte_qt::Rafraichir() {
+    repaint();
+}
+
+void Vue_texte_qt::Prendre_focus() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+int Vue_texte_qt::Largeur(std::string_view octets) const {
+    int largeur = 0;
+    for (const char octet : octets) {
+        largeur += largeurs_[static_cast<unsigned char>(octet)];
+    }
+    return largeur;
+}
+
+int Vue_texte_qt::Hauteur_ligne() const {
+    return hauteur_ligne_;
+}
+
+void Vue_texte_qt::Mesurer() {
+    const QFontMetrics mesures(font());
+    for (std::size_t octet = 0; octet < largeurs_.size(); ++octet) {
+        largeurs_[octet] = mesures.horizontalAdvance(caracteres_[octet]);
+    }
+    hauteur_ligne_ = mesures.lineSpacing();
+}
+
+void Vue_texte_qt::changeEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::FontChange) {
+        Mesurer();
+    }
+    QWidget::changeEvent(evenement);
+}
+
+template <typename Livraison> void Vue_texte_qt::Livrer(Livraison livraison) {
+    if (editeur_ == nullptr) {
+        return;
+    }
+    if (!QAccessible::isActive()) {
+        livraison(*editeur_);
+        update();
+        return;
+    }
+    const std::string avant = editeur_->Memo2.Texte();
+    const std::size_t curseur_avant = editeur_->Memo2.SelStart();
+    livraison(*editeur_);
+    update();
+    Annoncer_changements(*this, {avant, curseur_avant},
+                         {editeur_->Memo2.Texte(), editeur_->Memo2.SelStart()});
+}
+
+void Vue_texte_qt::keyPressEvent(QKeyEvent* evenement) {
+    const Touche_traduite touche =
+        Traduire_touche(evenement->key(), evenement->text(), evenement->modifiers());
+    const Modificateurs modificateurs = Modificateurs_de(evenement->modifiers());
+    Livrer([&](Editeur& editeur) {
+        editeur.Touche_enfoncee(touche.touche_virtuelle, modificateurs);
+        for (const char caractere : touche.caracteres) {
+            editeur.Caractere_recu(static_cast<std::uint8_t>(caractere));
+        }
+    });
+}
+
+// A held key repeats as new presses only: the releases that come between them are not
+// the key's end.
+void Vue_texte_qt::keyReleaseEvent(QKeyEvent* evenement) {
+    if (evenement->isAutoRepeat() || editeur_ == nullptr) {
+        return;
+    }
+    editeur_->Touche_relachee(Touche_virtuelle(evenement->key()));
+}
+
+// A dead key's composed letter comes as the input method's commit: characters only.
+void Vue_texte_qt::inputMethodEvent(QInputMethodEvent* evenement) {
+    const std::string caracteres = Octets_tapes(evenement->commitString());
+    Livrer([&](Editeur& editeur) {
+        for (const char caractere : caracteres) {
+            editeur.Caractere_recu(static_cast<std::uint8_t>(caractere));
+        }
+    });
+    evenement->accept();
+}
+
+void Vue_texte_qt::mousePressEvent(QMouseEvent* evenement) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint point = evenement->position().toPoint();
+    Livrer([&](Editeur& editeur) { editeur.Memo2.Cliquer(point.x(), point.y()); });
+}
+
+void Vue_texte_qt::paintEvent(QPaintEvent*) {
+    QPainter peintre(this);
+    peintre.fillRect(rect(), palette().color(QPalette::Base));
+    const Zone_texte* zone = Zone();
+    if (zone == nullptr) {
+        return;
+    }
+    const Geometrie_texte geometrie(*zone, *this);
+    const std::string& texte = zone->Texte();
+    const int ascendante = QFontMetrics(font()).ascent();
+    const auto& lignes = geometrie.Lignes();
+    for (std::size_t rang = zone->Premiere_ligne_visible(); rang < lignes.size(); ++rang) {
+        const int haut = geometrie.Haut_de_ligne(rang);
+        if (haut >= height()) {
+            break;
+        }
+        int x = 0;
+        for (std::size_t position = lignes[rang].debut;
+             position < lignes[rang].debut + lignes[rang].longueur; ++position) {
+            const auto octet = static_cast<unsigned char>(texte[position]);
+            const bool choisi =
+                position >= zone->Debut_selection() && position < zone->Fin_selection();
+            const QRect cellule(x, haut, largeurs_[octet], hauteur_ligne_);
+            if (choisi) {
+                peintre.fillRect(cellule, palette().color(QPalette::Highlight));
+            }
+            peintre.setPen(palette().color(choisi ? QPalette::HighlightedText : QPalette::Text));
+            peintre.drawText(QPoint(x, haut + ascendante), QString(caracteres_[octet]));
+            x += largeurs_[octet];
+        }
+    }
+    if (hasFocus()) {
+        const QRect curseur = geometrie.Rectangle(zone->SelStart());
+        peintre.fillRect(QRect(curseur.left(), curseur.top(), largeur_curseur, curseur.height()),
+                         palette().color(QPalette::Text));
+    }
+}
+
+} // namespace okavire::qt

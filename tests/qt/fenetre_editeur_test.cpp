@@ -1,0 +1,131 @@
+#include "qt/fenetre_editeur.h"
+
+#include <QInputMethodEvent>
+#include <gtest/gtest.h>
+
+#include "editeur_sur_fenetre.h"
+
+namespace okavire::qt {
+namespace {
+
+using essai::Attendre;
+using essai::Taper;
+
+class Fenetre_reliee : public testing::Test {
+  protected:
+    void SetUp() override { session.Demarrer(); }
+
+    Vue_texte_qt& Vue() { return session.fenetre.Vue(); }
+    const std::string& Texte() { return session.editeur->Memo2.Texte(); }
+    QString Gros_caractere() { return session.fenetre.Label(Etiquette::gros_caractere).text(); }
+
+    essai::Editeur_sur_fenetre session;
+};
+
+TEST_F(Fenetre_reliee, La_premiere_apparition_demarre_l_editeur_une_fois) {
+    EXPECT_EQ(session.simule.journal.Filtrer("screensaver read").size(), 1u);
+    EXPECT_FALSE(session.fenetre.Label(Etiquette::Nom_du_produit).text().trimmed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), &Vue());
+    session.fenetre.hide();
+    session.fenetre.show();
+    session.fenetre.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(session.simule.journal.Filtrer("screensaver read").size(), 1u);
+}
+
+TEST_F(Fenetre_reliee, Les_touches_tapees_atteignent_l_editeur_et_le_gros_caractere) {
+    Taper(Vue(), Qt::Key_A, "a");
+    Taper(Vue(), Qt::Key_Eacute, "é");
+    EXPECT_EQ(Texte(), "a\xE9");
+    EXPECT_EQ(Gros_caractere(), "é");
+    Taper(Vue(), Qt::Key_Backspace, "\b");
+    EXPECT_EQ(Texte(), "a");
+    EXPECT_EQ(Gros_caractere(), "~");
+    Taper(Vue(), Qt::Key_Return, "\r");
+    Taper(Vue(), Qt::Key_B, "b");
+    Taper(Vue(), Qt::Key_Left);
+    EXPECT_EQ(Texte(), "a\r\nb");
+    EXPECT_EQ(session.editeur->Memo2.SelStart(), 3u);
+}
+
+TEST_F(Fenetre_reliee, Une_lettre_composee_passe_par_le_seul_chemin_des_caracteres) {
+    // A capital accented letter is not one the editor types.
+    for (const QString& compose : {QString("ê"), QString("Ï"), QString("ë")}) {
+        QInputMethodEvent saisie;
+        saisie.setCommitString(compose);
+        QApplication::sendEvent(&Vue(), &saisie);
+    }
+    EXPECT_EQ(Texte(), "\xEA\xEB");
+    EXPECT_EQ(Gros_caractere(), "ë");
+}
+
+TEST_F(Fenetre_reliee, La_touche_tabulation_reste_dans_la_zone_de_texte) {
+    Taper(Vue(), Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), &Vue());
+}
+
+TEST_F(Fenetre_reliee, Un_clic_place_le_curseur) {
+    Taper(Vue(), Qt::Key_A, "a");
+    Taper(Vue(), Qt::Key_B, "b");
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(0, 1), QPointF(0, 1), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Vue(), &clic);
+    EXPECT_EQ(session.editeur->Memo2.SelStart(), 0u);
+}
+
+// The flush drops what waits for the window when it starts, and nothing typed after.
+TEST_F(Fenetre_reliee, Le_vidage_ne_retire_que_les_touches_en_attente) {
+    auto Poster = [this](int cle, const char* texte) {
+        QApplication::postEvent(&Vue(),
+                                new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, texte));
+        QApplication::postEvent(&Vue(),
+                                new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, texte));
+    };
+    bool minuteur_passe = false;
+    Poster(Qt::Key_X, "x");
+    Poster(Qt::Key_Y, "y");
+    QTimer::singleShot(0, [&] { minuteur_passe = true; });
+    EXPECT_TRUE(session.fenetre.Retirer_message_touche());
+    Poster(Qt::Key_Z, "z");
+    EXPECT_FALSE(session.fenetre.Retirer_message_touche());
+    Attendre([this] { return !Texte().empty(); });
+    EXPECT_EQ(Texte(), "z");
+    EXPECT_TRUE(minuteur_passe);
+    EXPECT_FALSE(session.fenetre.Retirer_message_touche());
+}
+
+TEST_F(Fenetre_reliee, Le_minuteur_fait_tourner_l_editeur) {
+    // The letter's clip stays playing until the simulated card moves on; the tick then
+    // notices its end.
+    Taper(Vue(), Qt::Key_A, "a");
+    EXPECT_EQ(session.editeur->etat.son_termine, 0);
+    session.simule.wave.Avancer(1000);
+    EXPECT_TRUE(Attendre([this] { return session.editeur->etat.son_termine == 1; }));
+}
+
+TEST_F(Fenetre_reliee, Trois_echap_ferment_la_fenetre_et_appellent_la_sortie) {
+    int sorties = 0;
+    int fermetures_systeme = 0;
+    session.fenetre.Sur_fermeture([&] { ++sorties; });
+    session.fenetre.Sur_fermeture_systeme([&] { ++fermetures_systeme; });
+    for (int fois = 0; fois < 3; ++fois) {
+        Taper(Vue(), Qt::Key_Escape, "\x1b");
+    }
+    EXPECT_EQ(sorties, 1);
+    EXPECT_EQ(fermetures_systeme, 0);
+    EXPECT_FALSE(session.fenetre.isVisible());
+    EXPECT_FALSE(session.fenetre.Minuterie().Est_active());
+}
+
+TEST_F(Fenetre_reliee, Une_fermeture_par_le_systeme_appelle_son_propre_rappel) {
+    int sorties = 0;
+    int fermetures_systeme = 0;
+    session.fenetre.Sur_fermeture([&] { ++sorties; });
+    session.fenetre.Sur_fermeture_systeme([&] { ++fermetures_systeme; });
+    session.fenetre.close();
+    EXPECT_EQ(sorties, 0);
+    EXPECT_EQ(fermetures_systeme, 1);
+}
+
+} // namespace
+} // namespace okavire::qt
