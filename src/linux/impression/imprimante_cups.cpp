@@ -1,0 +1,108 @@
+#include "linux/impression/imprimante_cups.h"
+
+#include <cstring>
+
+#include "core/codage/cp1252.h"
+#include "core/plateforme/erreur_plateforme.h"
+
+namespace okavire::systeme {
+namespace {
+
+// How long the scheduler may take to accept the connection.
+constexpr int delai_connexion_ms = 30000;
+constexpr const char* titre_travail = "Texte OKAVIRE";
+
+// What failed, in French, followed by the reason the library gives.
+std::string Message(const std::string& quoi, const char* raison) {
+    std::string_view cause = raison == nullptr ? "" : raison;
+    if (cause.ends_with('.')) {
+        cause.remove_suffix(1);
+    }
+    return cause.empty() ? quoi + "." : quoi + " (" + std::string(cause) + ").";
+}
+
+bool Reussi(ipp_status_t etat) {
+    return etat <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+} // namespace
+
+void Imprimante_cups::Ouvrir() {
+    Liberer();
+    Trouver_destination();
+    connexion_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                  delai_connexion_ms, nullptr));
+    if (!connexion_) {
+        Echouer("Impression impossible : le service d'impression ne répond pas",
+                cupsLastErrorString());
+    }
+    Commencer_travail();
+}
+
+// The user's default destination: the one chosen in the user's printer options, else the
+// scheduler's default.
+void Imprimante_cups::Trouver_destination() {
+    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (destination == nullptr) {
+        Echouer("Impression impossible : aucune imprimante par défaut", cupsLastErrorString());
+    }
+    destination_ = destination->name;
+    cupsFreeDests(1, destination);
+}
+
+// Creates the job and opens its one document.
+void Imprimante_cups::Commencer_travail() {
+    travail_ = cupsCreateJob(connexion_.get(), destination_.c_str(), titre_travail, 0, nullptr);
+    if (travail_ == 0) {
+        Echouer("Impression impossible : le travail n'a pas pu commencer", cupsLastErrorString());
+    }
+    if (cupsStartDocument(connexion_.get(), destination_.c_str(), travail_, titre_travail,
+                          CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
+        Echouer("Impression impossible : le document n'a pas pu commencer", cupsLastErrorString());
+    }
+}
+
+void Imprimante_cups::Ecrire_ligne(std::string_view ligne) {
+    if (!connexion_) {
+        throw Erreur_plateforme("Impression impossible : aucun travail d'impression ouvert.");
+    }
+    const std::string texte = Vers_utf8(ligne) + "\n";
+    if (cupsWriteRequestData(connexion_.get(), texte.data(), texte.size()) !=
+        HTTP_STATUS_CONTINUE) {
+        Echouer("Impression interrompue : une ligne n'a pas pu être envoyée",
+                std::strerror(httpError(connexion_.get())));
+    }
+}
+
+// Ends the document, which sends the job to the printer. After a failed line the job is
+// already cancelled and there is nothing left to end.
+void Imprimante_cups::Fermer() {
+    if (!connexion_) {
+        return;
+    }
+    if (!Reussi(cupsFinishDocument(connexion_.get(), destination_.c_str()))) {
+        Echouer("Impression interrompue : le travail n'a pas pu être terminé",
+                cupsLastErrorString());
+    }
+    Liberer();
+}
+
+void Imprimante_cups::Echouer(const std::string& quoi, const char* raison) {
+    const std::string texte = Message(quoi, raison);
+    // The job's connection may be broken in the middle of a document: the cancel goes
+    // through a connection of its own, and fails as well when the scheduler is gone.
+    connexion_.reset();
+    if (travail_ != 0) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), travail_, 0);
+    }
+    Liberer();
+    throw Erreur_plateforme(texte);
+}
+
+void Imprimante_cups::Liberer() {
+    connexion_.reset();
+    destination_.clear();
+    travail_ = 0;
+}
+
+} // namespace okavire::systeme
