@@ -136,29 +136,34 @@ void Installer_accessibilite() {
     QAccessible::installFactory(Fabrique);
 }
 
-void Annoncer_changements(QWidget& vue, Etat_texte avant, Etat_texte apres) {
-    const std::size_t plus_court = std::min(avant.texte.size(), apres.texte.size());
+Changement_texte Comparer(std::string_view avant, std::string_view apres) {
+    const std::size_t plus_court = std::min(avant.size(), apres.size());
     std::size_t prefixe = 0;
-    while (prefixe < plus_court && avant.texte[prefixe] == apres.texte[prefixe]) {
+    while (prefixe < plus_court && avant[prefixe] == apres[prefixe]) {
         ++prefixe;
     }
     std::size_t suffixe = 0;
-    while (suffixe < plus_court - prefixe && avant.texte[avant.texte.size() - 1 - suffixe] ==
-                                                 apres.texte[apres.texte.size() - 1 - suffixe]) {
+    while (suffixe < plus_court - prefixe &&
+           avant[avant.size() - 1 - suffixe] == apres[apres.size() - 1 - suffixe]) {
         ++suffixe;
     }
-    const auto retire = avant.texte.substr(prefixe, avant.texte.size() - prefixe - suffixe);
-    const auto insere = apres.texte.substr(prefixe, apres.texte.size() - prefixe - suffixe);
-    const int position = static_cast<int>(prefixe);
-    if (!retire.empty()) {
-        QAccessibleTextRemoveEvent evenement(&vue, position, En_unicode(retire));
+    return {prefixe, avant.substr(prefixe, avant.size() - prefixe - suffixe),
+            apres.substr(prefixe, apres.size() - prefixe - suffixe)};
+}
+
+void Annoncer_changements(QWidget& vue, Etat_texte avant, Etat_texte apres) {
+    const Changement_texte changement = Comparer(avant.texte, apres.texte);
+    const int position = static_cast<int>(changement.position);
+    if (!changement.retire.empty()) {
+        QAccessibleTextRemoveEvent evenement(&vue, position, En_unicode(changement.retire));
         QAccessible::updateAccessibility(&evenement);
     }
-    if (!insere.empty()) {
-        QAccessibleTextInsertEvent evenement(&vue, position, En_unicode(insere));
+    if (!changement.insere.empty()) {
+        QAccessibleTextInsertEvent evenement(&vue, position, En_unicode(changement.insere));
         QAccessible::updateAccessibility(&evenement);
     }
-    if (!retire.empty() || !insere.empty() || avant.curseur != apres.curseur) {
+    const bool texte_change = !changement.retire.empty() || !changement.insere.empty();
+    if (texte_change || avant.curseur != apres.curseur) {
         QAccessibleTextCursorEvent evenement(&vue, static_cast<int>(apres.curseur));
         QAccessible::updateAccessibility(&evenement);
     }

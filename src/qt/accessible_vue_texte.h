@@ -48,6 +48,16 @@ struct Etat_texte {
     std::size_t curseur;
 };
 
+// What changed between two texts: the run removed and the run inserted at one position.
+struct Changement_texte {
+    std::size_t position;
+    std::string_view retire;
+    std::string_view insere;
+
+    bool operator==(const Changement_texte&) const = default;
+};
+Changement_texte Comparer(std::string_view avant, std::string_view apres);
+
 // Tells a screen reader what a key or a click changed: the text removed and inserted, and
 // the caret's new place.
 void Annoncer_changements(QWidget& vue, Etat_texte avant, Etat_texte apres);

@@ -5,7 +5,6 @@
 #include <QScreen>
 
 #include "core/editeur/editeur.h"
-#include "qt/accessible_vue_texte.h"
 #include "qt/disposition.h"
 
 namespace okavire::qt {
@@ -42,7 +41,6 @@ Fenetre_editeur::Fenetre_editeur()
                                   QString(disposition::blancs_etiquette_vide, u' '), QColor())),
       etiquettes_({gros_caractere_, identite_[0], identite_[1], identite_[2]}),
       boite_(*this, minuterie_, [this] { Reprendre_clavier(); }) {
-    Installer_accessibilite();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setWindowTitle(QString::fromUtf8(disposition::titre));
     setFont(QFont(QString::fromUtf8(disposition::police), disposition::taille_police_points));

@@ -50,6 +50,8 @@ Modificateurs Modificateurs_de(Qt::KeyboardModifiers modificateurs) {
 } // namespace
 
 Vue_texte_qt::Vue_texte_qt(QWidget* parent) : QWidget(parent) {
+    // Before anything asks for the view's accessible interface, which Qt then keeps.
+    Installer_accessibilite();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,0 +1,63 @@
+#include "qt/accessible_vue_texte.h"
+
+#include <gtest/gtest.h>
+
+#include "editeur_sur_fenetre.h"
+
+namespace okavire::qt {
+namespace {
+
+using essai::Taper;
+
+class Accessibilite : public testing::Test {
+  protected:
+    void SetUp() override { session.Demarrer(); }
+
+    QAccessibleInterface* Interface() {
+        return QAccessible::queryAccessibleInterface(&session.fenetre.Vue());
+    }
+
+    essai::Editeur_sur_fenetre session;
+};
+
+TEST_F(Accessibilite, La_zone_de_texte_se_lit_comme_un_texte_modifiable) {
+    Taper(session.fenetre.Vue(), Qt::Key_Eacute, "é");
+    Taper(session.fenetre.Vue(), Qt::Key_Return, "\r");
+    Taper(session.fenetre.Vue(), Qt::Key_A, "a");
+    Taper(session.fenetre.Vue(), Qt::Key_Left);
+    QAccessibleInterface* interface = Interface();
+    ASSERT_NE(interface, nullptr);
+    EXPECT_EQ(interface->role(), QAccessible::EditableText);
+    EXPECT_TRUE(interface->state().editable);
+    EXPECT_TRUE(interface->state().multiLine);
+    EXPECT_EQ(interface->text(QAccessible::Name), "Texte");
+    EXPECT_EQ(interface->text(QAccessible::Value), "é\r\na");
+    QAccessibleTextInterface* texte = interface->textInterface();
+    ASSERT_NE(texte, nullptr);
+    EXPECT_EQ(texte->characterCount(), 4);
+    EXPECT_EQ(texte->text(0, 4), "é\r\na");
+    EXPECT_EQ(texte->cursorPosition(), 3);
+    EXPECT_EQ(texte->selectionCount(), 0);
+    EXPECT_EQ(texte->offsetAtPoint(texte->characterRect(3).center()), 3);
+    EXPECT_LT(texte->characterRect(0).top(), texte->characterRect(3).top());
+}
+
+// A screen reader is told the run removed and the run inserted, wherever they are.
+TEST(Comparaison_textes, Donne_ce_qui_est_retire_et_insere) {
+    struct Cas {
+        std::string_view avant, apres;
+        Changement_texte attendu;
+    };
+    const Cas cas[] = {
+        {"", "a", {0, "", "a"}},           {"ab", "a", {1, "b", ""}},
+        {"abc", "abc", {3, "", ""}},       {"aaa", "aa", {2, "a", ""}},
+        {"abcd", "aXd", {1, "bc", "X"}},   {"texte", "", {0, "texte", ""}},
+        {"a\r\nb", "ab", {1, "\r\n", ""}},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(Comparer(c.avant, c.apres), c.attendu) << c.avant << " -> " << c.apres;
+    }
+}
+
+} // namespace
+} // namespace okavire::qt
