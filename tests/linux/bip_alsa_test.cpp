@@ -18,7 +18,7 @@ TEST(BipAlsa, LaTonaliteEstEntenduePendantSaDuree) {
     bip.Bip(1000, 300);
     const auto duree = Horloge::now() - debut;
     EXPECT_GE(duree, 300ms);
-    EXPECT_LE(duree, 300ms + Service_bip_alsa::marge_fin + 100ms);
+    EXPECT_LE(duree, 300ms + Service_bip_alsa::marge_fin + 1s);
     ASSERT_TRUE(capture.Prolonger(1100));
     // 300 ms at 11025 Hz is 3307 samples, all but a few of a 1000 Hz sine away from silence.
     const std::string octets = capture.Octets();

@@ -16,6 +16,9 @@ using namespace essai;
 
 constexpr std::size_t octets_par_seconde = 11025;
 constexpr std::uint8_t silence = 128;
+// These tests are about what is played, not about the bound: a loaded machine may take
+// longer than the program's bound to open a stream.
+constexpr auto borne_patiente = std::chrono::milliseconds(5000);
 
 // One clip through the calls the editor makes: open, prepare, write; then reset, unprepare
 // and close. The clip's bytes live as long as the editor's would.
@@ -60,7 +63,7 @@ std::string Rampe(std::size_t taille) {
 }
 
 TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_alsa wave{borne_patiente};
     Capture_moniteur capture;
     Clip clip(wave, Rampe(octets_par_seconde / 2));
     const auto debut = Horloge::now();
@@ -79,7 +82,7 @@ TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
 }
 
 TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_alsa wave{borne_patiente};
     Capture_moniteur capture;
     Clip premier(wave, std::string(octets_par_seconde / 2, static_cast<char>(silence + 20)));
     Clip second(wave, std::string(octets_par_seconde / 2, static_cast<char>(silence + 30)));
@@ -95,7 +98,7 @@ TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {
 }
 
 TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_alsa wave{borne_patiente};
     const auto un_clip = [&] {
         Clip clip(wave, std::string(50, static_cast<char>(silence + 10)));
         ASSERT_EQ(clip.Jouer(), 0u);
@@ -115,7 +118,7 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
 }
 
 TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_alsa wave{borne_patiente};
     std::vector<Poignee_wave> poignees;
     Resultat_wave refus = 0;
     for (int i = 0; i < 100 && refus == 0; ++i) {
@@ -136,7 +139,7 @@ TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
 }
 
 TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_alsa wave{borne_patiente};
     Poignee_wave poignee = 0;
     Format_wave seize_bits;
     seize_bits.bits_par_echantillon = 16;
@@ -154,7 +157,7 @@ TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
 }
 
 TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_alsa wave{borne_patiente};
     EXPECT_EQ(wave.Nombre_sorties(), 1u);
     EXPECT_EQ(wave.Nombre_entrees(), 1u);
     EXPECT_EQ(wave.Capacites_entree(0), 0u);

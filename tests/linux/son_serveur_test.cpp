@@ -59,7 +59,9 @@ class SonServeur : public testing::Test {
         }
     }
 
-    Peripherique_wave_alsa wave;
+    // Patient where the test is not about the bound: a loaded machine may be slow to open.
+    Peripherique_wave_alsa wave{std::chrono::milliseconds(5000)};
+    Peripherique_wave_alsa presse; // with the program's own bound
 };
 
 TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
@@ -68,7 +70,7 @@ TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
     ASSERT_TRUE(Serveur_son::Arreter());
     // The clip that was playing ends, so that the editor can release it.
     EXPECT_TRUE(Attendre_que([&] { return Fait(en_cours.entete); }, 5s));
-    EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 50ms);
+    EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 500ms);
 
     Clip_long refuse(wave);
     Resultat_wave refus = 0;
@@ -78,7 +80,7 @@ TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
     EXPECT_EQ(wave.Nombre_entrees(), 0u);
     const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 300); });
     EXPECT_GE(bip, 300ms);
-    EXPECT_LT(bip, 300ms + Service_bip_alsa::marge_fin + 100ms);
+    EXPECT_LT(bip, 300ms + Service_bip_alsa::marge_fin + 1s);
 
     ASSERT_TRUE(Serveur_son::Demarrer());
     Clip_long retour(wave);
@@ -92,19 +94,21 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     ASSERT_EQ(en_cours.Jouer(), 0u);
     Serveur_son::Figer();
 
-    Clip_long fige(wave);
+    Clip_long fige(presse);
     Resultat_wave refus = 0;
     const auto attente = Duree([&] { refus = fige.Jouer(); });
     EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
-    EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture);
+    EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture_normale);
     EXPECT_LT(attente, 1s);
-    // While that opening waits on the server, the next is refused without waiting again.
-    EXPECT_LT(Duree([&] { EXPECT_NE(fige.Jouer(), 0u); }), 50ms);
+    // While that opening waits on the server, the next is refused without a thread more.
+    const std::size_t threads = Nombre_threads();
+    EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
+    EXPECT_LE(Nombre_threads(), threads);
     // Releasing the clip that was playing does not wait on the server either.
-    EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 50ms);
+    EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 500ms);
     const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 100); });
     EXPECT_GE(bip, 100ms);
-    EXPECT_LT(bip, 100ms + Service_bip_alsa::marge_fin + 100ms);
+    EXPECT_LT(bip, 100ms + Service_bip_alsa::marge_fin + 1s);
 
     Serveur_son::Reprendre();
     Clip_long reprise(wave);

@@ -21,7 +21,8 @@ std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
 
 } // namespace
 
-Peripherique_wave_alsa::Peripherique_wave_alsa() : suivi_(std::make_shared<Suivi_son>()) {
+Peripherique_wave_alsa::Peripherique_wave_alsa(std::chrono::milliseconds borne_ouverture)
+    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()) {
     Taire_alsa();
 }
 
@@ -72,7 +73,7 @@ Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_
     if (!ouverture->Lancer()) {
         return EAGAIN;
     }
-    if (const Resultat_wave resultat = ouverture->Attendre_ouverture(Limite(borne_ouverture));
+    if (const Resultat_wave resultat = ouverture->Attendre_ouverture(Limite(borne_ouverture_));
         resultat != 0) {
         return resultat;
     }

@@ -17,13 +17,14 @@ namespace okavire::systeme {
 // numbers made positive; an answer not known within the bound is refused with ETIMEDOUT.
 //
 // Every call that may wait on the sound server runs on another thread: the caller waits at
-// most `borne_ouverture` for an opening and `borne_verification` for a device query.
+// most the opening bound for an opening and `borne_verification` for a device query.
 class Peripherique_wave_alsa : public Peripherique_wave {
   public:
-    static constexpr std::chrono::milliseconds borne_ouverture{100};
+    static constexpr std::chrono::milliseconds borne_ouverture_normale{100};
     static constexpr std::chrono::milliseconds borne_verification{1000};
 
-    Peripherique_wave_alsa();
+    explicit Peripherique_wave_alsa(
+        std::chrono::milliseconds borne_ouverture = borne_ouverture_normale);
     // Closes what is still open; the clips' threads end by themselves.
     ~Peripherique_wave_alsa() override;
     Peripherique_wave_alsa(const Peripherique_wave_alsa&) = delete;
@@ -54,6 +55,7 @@ class Peripherique_wave_alsa : public Peripherique_wave {
   private:
     Ouverture_alsa* Trouver(Poignee_wave poignee) const;
 
+    const std::chrono::milliseconds borne_ouverture_;
     const std::shared_ptr<Suivi_son> suivi_;
     std::map<Poignee_wave, std::shared_ptr<Ouverture_alsa>> ouvertures_;
     Poignee_wave derniere_poignee_ = 0;
