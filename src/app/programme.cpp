@@ -1,0 +1,55 @@
+#include "app/programme.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace okavire::app {
+
+Programme::Programme()
+    : plateforme_{fenetre_.Etiquettes(),
+                  fenetre_.Boite(),
+                  fenetre_.Minuterie(),
+                  fenetre_,
+                  fenetre_.Vue(),
+                  fenetre_.Vue(),
+                  horloge_,
+                  version_,
+                  bip_,
+                  ports_,
+                  ecran_veille_,
+                  imprimante_,
+                  wave_,
+                  mixer_},
+      editeur_(plateforme_), avis_signal_(signaux_.Descripteur(), QSocketNotifier::Read) {
+    fenetre_.Relier(editeur_);
+    fenetre_.Sur_fermeture([this] { Quitter_apres_les_clips(); });
+    fenetre_.Sur_fermeture_systeme([this] { Finir_autrement(); });
+    connect(&avis_signal_, &QSocketNotifier::activated, this, [this] {
+        signaux_.Lire_signal();
+        Finir_autrement();
+    });
+    // The session ending, or Qt quitting for any other reason.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { editeur_.Terminer(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { editeur_.Terminer(); });
+}
+
+int Programme::Executer() {
+    fenetre_.show();
+    QCoreApplication::exec();
+    // The exit code is 0 however the program ends.
+    return 0;
+}
+
+// The editor has closed its window (the third Escape, or a sound card refused at start):
+// the leaving clip is heard to its end before the process goes.
+void Programme::Quitter_apres_les_clips() {
+    wave_.Attendre_fin_des_clips(attente_dernier_clip);
+    QCoreApplication::quit();
+}
+
+void Programme::Finir_autrement() {
+    editeur_.Terminer();
+    QCoreApplication::quit();
+}
+
+} // namespace okavire::app
