@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "linux/son/peripherique_wave_alsa.h"
@@ -115,6 +117,42 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 10s));
     EXPECT_TRUE(Attendre_que([&] { return Fait(reprise.entete); }, 10s));
     reprise.Liberer();
+}
+
+// Run on its own by the next test, in a process whose first call to ALSA finds no server:
+// it reports that call, then waits for the server that the parent starts.
+TEST(SonServeurEnfant, PremierAppelSansServeurPuisSonAuRetour) {
+    if (std::getenv("OKAVIRE_SON_ENFANT") == nullptr) {
+        GTEST_SKIP() << "run by SonServeur.UnProcessusNeSansServeurEntendLeServeurQuiArrive";
+    }
+    Peripherique_wave_alsa wave{std::chrono::milliseconds(5000)};
+    EXPECT_EQ(wave.Nombre_sorties(), 0u);
+    std::printf("premier appel fait\n");
+    std::fflush(stdout);
+    Clip_long retour(wave);
+    ASSERT_TRUE(Attendre_que([&] { return retour.Jouer() == 0; }, 20s));
+    EXPECT_TRUE(Attendre_que([&] { return Fait(retour.entete); }, 10s));
+    retour.Liberer();
+}
+
+TEST_F(SonServeur, UnProcessusNeSansServeurEntendLeServeurQuiArrive) {
+    ASSERT_TRUE(Serveur_son::Arreter());
+    const std::string commande = "OKAVIRE_SON_ENFANT=1 /proc/" + std::to_string(getpid()) +
+                                 "/exe --gtest_filter=SonServeurEnfant.*";
+    FILE* enfant = popen(commande.c_str(), "r");
+    ASSERT_NE(enfant, nullptr);
+    char ligne[512];
+    bool premier_appel = false;
+    while (!premier_appel && std::fgets(ligne, sizeof ligne, enfant) != nullptr) {
+        premier_appel = std::string(ligne).starts_with("premier appel fait");
+    }
+    EXPECT_TRUE(premier_appel);
+    EXPECT_TRUE(Serveur_son::Demarrer());
+    std::string reste;
+    while (std::fgets(ligne, sizeof ligne, enfant) != nullptr) {
+        reste += ligne;
+    }
+    EXPECT_EQ(pclose(enfant), 0) << reste;
 }
 
 } // namespace
