@@ -50,6 +50,21 @@ TEST_F(ImpressionCups, F11ImprimeLesLignesAfficheesEnUtf8PuisParle) {
     EXPECT_EQ(s.session.Texte(), texte);
 }
 
+// The scheduler refuses a job without a document: an empty text is no failure, and
+// prints nothing.
+TEST_F(ImpressionCups, UnTexteVideNeMontreAucuneBoite) {
+    Session_cups s;
+
+    s.session.Appuyer(f11);
+
+    EXPECT_TRUE(s.session.Boites().empty());
+    EXPECT_EQ(s.session.Entendu(), Lignes{"F11.PHO"});
+    EXPECT_FALSE(ordonnanceur::Sortie_existe());
+    // The empty job ended cancelled: the next print counts from there.
+    deja_ = ordonnanceur::Travaux_termines();
+    EXPECT_EQ(Imprimer(s, "ensuite"), "ensuite\n");
+}
+
 // A printer that cannot be reached: the framework's box with the reason, F11 silent, the
 // text untouched, no job; once the printer is back, F11 prints again.
 TEST_F(ImpressionCups, SansImprimanteLaBoiteEtRienDImprime) {
@@ -128,7 +143,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
 
         const Lignes boites = s.session.Boites();
         ASSERT_EQ(boites.size(), 1u);
-        EXPECT_TRUE(boites[0].starts_with("platform box Impression interrompue : "));
+        EXPECT_TRUE(boites[0].starts_with("platform box Impression "));
         EXPECT_TRUE(s.session.Entendu().empty());
         EXPECT_EQ(s.session.Texte(), texte_accentue);
 

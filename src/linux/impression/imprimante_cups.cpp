@@ -50,21 +50,28 @@ void Imprimante_cups::Trouver_destination() {
     cupsFreeDests(1, destination);
 }
 
-// Creates the job and opens its one document.
+// Creates the job; its document starts with the first line.
 void Imprimante_cups::Commencer_travail() {
     travail_ = cupsCreateJob(connexion_.get(), destination_.c_str(), titre_travail, 0, nullptr);
     if (travail_ == 0) {
         Echouer("Impression impossible : le travail n'a pas pu commencer", cupsLastErrorString());
     }
+}
+
+void Imprimante_cups::Commencer_document() {
     if (cupsStartDocument(connexion_.get(), destination_.c_str(), travail_, titre_travail,
                           CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
         Echouer("Impression impossible : le document n'a pas pu commencer", cupsLastErrorString());
     }
+    document_commence_ = true;
 }
 
 void Imprimante_cups::Ecrire_ligne(std::string_view ligne) {
     if (!connexion_) {
         throw Erreur_plateforme("Impression impossible : aucun travail d'impression ouvert.");
+    }
+    if (!document_commence_) {
+        Commencer_document();
     }
     const std::string texte = Vers_utf8(ligne) + "\n";
     if (cupsWriteRequestData(connexion_.get(), texte.data(), texte.size()) !=
@@ -74,13 +81,19 @@ void Imprimante_cups::Ecrire_ligne(std::string_view ligne) {
     }
 }
 
-// Ends the document, which sends the job to the printer. After a failed line the job is
-// already cancelled and there is nothing left to end.
+// Ends the document, which sends the job to the printer. A job with no line has no
+// document, which the scheduler refuses to print: it is cancelled, as there is nothing to
+// print. After a failed line the job is already cancelled and there is nothing left to end.
 void Imprimante_cups::Fermer() {
     if (!connexion_) {
         return;
     }
-    if (!Reussi(cupsFinishDocument(connexion_.get(), destination_.c_str()))) {
+    if (!document_commence_) {
+        if (!Reussi(cupsCancelJob2(connexion_.get(), destination_.c_str(), travail_, 0))) {
+            Echouer("Impression interrompue : le travail vide n'a pas pu être terminé",
+                    cupsLastErrorString());
+        }
+    } else if (!Reussi(cupsFinishDocument(connexion_.get(), destination_.c_str()))) {
         Echouer("Impression interrompue : le travail n'a pas pu être terminé",
                 cupsLastErrorString());
     }
@@ -103,6 +116,7 @@ void Imprimante_cups::Liberer() {
     connexion_.reset();
     destination_.clear();
     travail_ = 0;
+    document_commence_ = false;
 }
 
 } // namespace okavire::systeme

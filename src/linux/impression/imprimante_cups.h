@@ -26,6 +26,7 @@ class Imprimante_cups : public Imprimante {
 
     void Trouver_destination();
     void Commencer_travail();
+    void Commencer_document();
     // Cancels the job when one was created, releases the connection and raises the
     // printer's error: what failed, then the reason.
     [[noreturn]] void Echouer(const std::string& quoi, const char* raison);
@@ -34,6 +35,7 @@ class Imprimante_cups : public Imprimante {
     std::string destination_;
     std::unique_ptr<http_t, Fermer_connexion> connexion_;
     int travail_ = 0;
+    bool document_commence_ = false;
 };
 
 } // namespace okavire::systeme
