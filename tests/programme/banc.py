@@ -16,6 +16,11 @@ DELAI_DEMARRAGE = 20.0
 DELAI_SON = 10.0
 SILENCE_ENTRE_TOUCHES = 0.12
 LATENCE_CAPTURE_MS = 2
+PUITS_SON = "nul"
+PUITS_MIXER = "reglage"
+# The level the mixer sink starts at: one the program's own steps never give, so that its
+# restore on leaving can be told from its set-up.
+VOLUME_MIXER_AVANT = "40%"
 
 
 class Echec(Exception):
@@ -45,7 +50,7 @@ class Capture:
         self.arrivees = []  # (clock at the read, samples received so far)
         self._verrou = threading.Lock()
         self._parec = subprocess.Popen(
-            ["parec", "-d", "nul.monitor", "--format=u8", f"--rate={ecoute.TAUX}",
+            ["parec", "-d", f"{PUITS_SON}.monitor", "--format=u8", f"--rate={ecoute.TAUX}",
              "--channels=1", "--raw", f"--latency-msec={LATENCE_CAPTURE_MS}"],
             stdout=subprocess.PIPE)
         self._fil = threading.Thread(target=self._Lire, daemon=True)
@@ -104,6 +109,28 @@ class Capture:
         self._parec.terminate()
         self._parec.wait()
         self._fil.join()
+
+
+def Separer_mixer():
+    """Gives the program's mixer a sink of its own. The mixer drives the default sink, and
+    the program's 100 % step on PulseAudio's 0 to 65536 range is 65500, which takes one
+    from every sample and spoils the capture's exact matching. The clips still play on the
+    captured sink (PULSE_SINK, inherited by every process started after), and the mixer's
+    levels can be read on its own sink. Gives the level before the program starts."""
+    subprocess.run(["pactl", "load-module", "module-null-sink", f"sink_name={PUITS_MIXER}",
+                    "format=u8", f"rate={ecoute.TAUX}", "channels=1", "norewinds=1"],
+                   check=True, capture_output=True)
+    subprocess.run(["pactl", "set-sink-volume", PUITS_MIXER, VOLUME_MIXER_AVANT], check=True)
+    subprocess.run(["pactl", "set-default-sink", PUITS_MIXER], check=True)
+    os.environ["PULSE_SINK"] = PUITS_SON
+    return Volume_mixer()
+
+
+def Volume_mixer():
+    """The mixer sink's raw volume."""
+    sortie = subprocess.run(["pactl", "get-sink-volume", PUITS_MIXER], check=True,
+                            capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+) /", sortie).group(1))
 
 
 def Xdotool(*arguments):
