@@ -95,7 +95,10 @@ void Carte_de_test::Changer(const std::string& nom, const std::vector<long>& val
         }
         std::string texte;
         for (const long valeur : valeurs) {
-            texte += (texte.empty() ? "" : " ") + std::to_string(valeur);
+            if (!texte.empty()) {
+                texte += ' ';
+            }
+            texte += std::to_string(valeur);
         }
         ligne = ligne.substr(0, ligne.rfind('|') + 1) + texte;
     }

@@ -91,7 +91,10 @@ bool Lire_fichier(const std::string& fichier, std::vector<Element_carte>& elemen
 std::string Valeurs_texte(const Element_carte& element) {
     std::string texte;
     for (const long valeur : element.valeurs) {
-        texte += (texte.empty() ? "" : " ") + std::to_string(valeur);
+        if (!texte.empty()) {
+            texte += ' ';
+        }
+        texte += std::to_string(valeur);
     }
     return texte;
 }
