@@ -41,10 +41,16 @@ int Programme::Executer() {
 }
 
 // The editor has closed its window (the third Escape, or a sound card refused at start):
-// the leaving clip is heard to its end before the process goes.
+// the leaving clip is heard to its end before the process goes. The event loop keeps
+// running meanwhile, so a signal is still taken.
 void Programme::Quitter_apres_les_clips() {
-    wave_.Attendre_fin_des_clips(attente_dernier_clip);
-    QCoreApplication::quit();
+    const auto limite = std::chrono::steady_clock::now() + attente_dernier_clip;
+    connect(&attente_clips_, &QTimer::timeout, this, [this, limite] {
+        if (wave_.Clips_en_cours() == 0 || std::chrono::steady_clock::now() >= limite) {
+            QCoreApplication::quit();
+        }
+    });
+    attente_clips_.start(intervalle_attente);
 }
 
 void Programme::Finir_autrement() {

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <chrono>
 
 #include "core/editeur/editeur.h"
 #include "core/plateforme/plateforme.h"
@@ -25,6 +27,7 @@ class Programme : public QObject {
   public:
     // The longest the leaving clip is waited for once the window has closed.
     static constexpr std::chrono::milliseconds attente_dernier_clip{5000};
+    static constexpr std::chrono::milliseconds intervalle_attente{5};
 
     Programme();
     // Shows the window (its first activation starts the editor) and runs until the end.
@@ -47,6 +50,7 @@ class Programme : public QObject {
     Plateforme plateforme_;
     Editeur editeur_;
     QSocketNotifier avis_signal_;
+    QTimer attente_clips_;
 };
 
 } // namespace okavire::app
