@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "simulation/materiel_simule.h"
 #include "support/dossier_temporaire.h"
 #include "support/haut_parleur_simule.h"
+#include "support/tube_nomme.h"
 
 namespace okavire {
 namespace {
@@ -104,20 +106,28 @@ TEST_F(FonctionsFichiers, LitAuPlusCentMilleOctetsJusquAuPremierZero) {
     EXPECT_EQ(journal.Lignes(), Lignes{});
 }
 
+// Only a regular file is read: a folder or a device is refused at the open, and so is a
+// named pipe, without waiting for a writer that may never come.
 TEST_F(FonctionsFichiers, LectureImpossibleSonneEtDitPourquoi) {
     std::filesystem::create_directory("DOSSIER");
+    std::filesystem::create_symlink("/dev/null", "PERIPHERIQUE");
+    const support::Tube_nomme tube("TUBE");
     const struct {
         std::string nom;
         std::string message;
     } cas[] = {
         {"ABSENT\xC9.TXT", "box Impossible d'ouvrir le fichier ABSENTÉ.TXT en lecture."},
-        {"DOSSIER", "box Erreur lors de la lecture du fichier DOSSIER."},
+        {"DOSSIER", "box Impossible d'ouvrir le fichier DOSSIER en lecture."},
+        {"PERIPHERIQUE", "box Impossible d'ouvrir le fichier PERIPHERIQUE en lecture."},
+        {"TUBE", "box Impossible d'ouvrir le fichier TUBE en lecture."},
     };
     for (const auto& [nom, message] : cas) {
         journal.Effacer();
-        EXPECT_EQ(fichiers.Lire_fichier(nom), "");
-        EXPECT_EQ(journal.Lignes(), (Lignes{tonalite, message}));
+        EXPECT_EQ(fichiers.Lire_fichier(nom), "") << nom;
+        EXPECT_EQ(fichiers.Lire_texte(nom), std::nullopt) << nom;
+        EXPECT_EQ(journal.Lignes(), (Lignes{tonalite, message, tonalite, message}));
     }
+    EXPECT_FALSE(tube.Debloque());
 }
 
 TEST_F(FonctionsFichiers, EcritLeTexteEntierJusquAuPremierZero) {
@@ -148,11 +158,18 @@ TEST_F(FonctionsFichiers, EcritLeTexteEntierJusquAuPremierZero) {
     EXPECT_EQ(journal.Lignes(), Lignes{});
 }
 
-TEST_F(FonctionsFichiers, GrandTexteEcritEntierEtReluCoupe) {
-    const std::string texte = Octets_sans_zero(150000);
+// A clip is read up to 100000 bytes; a text is read whole, up to its first zero byte.
+TEST_F(FonctionsFichiers, GrandTexteEcritEntierEtReluEntierCommeTexte) {
+    const std::string texte = Octets_sans_zero(1000000);
     fichiers.Ecrire_fichier("GRAND.TXT", texte);
     EXPECT_EQ(Lire_octets("GRAND.TXT"), texte);
     EXPECT_EQ(fichiers.Lire_fichier("GRAND.TXT"), texte.substr(0, 100000));
+    EXPECT_EQ(fichiers.Lire_texte("GRAND.TXT"), texte);
+
+    Ecrire_octets("ZERO.TXT", texte + '\0' + "après");
+    EXPECT_EQ(fichiers.Lire_texte("ZERO.TXT"), texte);
+    Ecrire_octets("VIDE.TXT", "");
+    EXPECT_EQ(fichiers.Lire_texte("VIDE.TXT"), "");
     EXPECT_EQ(journal.Lignes(), Lignes{});
 }
 
@@ -189,11 +206,18 @@ TEST_F(FonctionsFichiers, FichierEnLectureSeuleGarde) {
     EXPECT_EQ(Entrees(), Lignes{"PROTEGE.TXT"});
 }
 
+// Only a regular file, reached through its links, is a file.
 TEST_F(FonctionsFichiers, FichierExisteSansMessage) {
     Ecrire_octets("PRESENT.TXT", "");
+    std::filesystem::create_symlink("PRESENT.TXT", "LIEN.TXT");
+    std::filesystem::create_directory("DOSSIER.TXT");
+    const support::Tube_nomme tube("TUBE.TXT");
     EXPECT_TRUE(fichiers.Fichier_existe("PRESENT.TXT"));
+    EXPECT_TRUE(fichiers.Fichier_existe("LIEN.TXT"));
     EXPECT_FALSE(fichiers.Fichier_existe("ABSENT.TXT"));
     EXPECT_FALSE(fichiers.Fichier_existe("A:/TEXTE.TXT"));
+    EXPECT_FALSE(fichiers.Fichier_existe("DOSSIER.TXT"));
+    EXPECT_FALSE(fichiers.Fichier_existe("TUBE.TXT"));
     EXPECT_EQ(journal.Lignes(), Lignes{});
 }
 
@@ -252,6 +276,27 @@ TEST_F(FonctionsFichiers, EcritureInterrompueGardeLeTexteSauveAvant) {
     }
     const std::string message = "box Impossible d'écrire dans le fichier en écriture.";
     EXPECT_EQ(journal.Lignes(), (Lignes{tonalite, message, tonalite, message}));
+    EXPECT_EQ(Lire_octets("TEXTE.TXT"), "le texte sauv\xE9 avant");
+    EXPECT_EQ(Entrees(), Lignes{"TEXTE.TXT"});
+}
+
+// Without the signal ignored by the test, as in the program: a save past the file-size
+// limit fails with its message and the previous text stays whole.
+TEST_F(FonctionsFichiers, LimiteDeTailleNArretePasLeProgramme) {
+    Ecrire_octets("TEXTE.TXT", "le texte sauv\xE9 avant");
+    EXPECT_EXIT(
+        {
+            rlimit limite{};
+            getrlimit(RLIMIT_FSIZE, &limite);
+            limite.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &limite);
+            fichiers.Ecrire_fichier("TEXTE.TXT", Octets_sans_zero(10000));
+            for (const auto& ligne : journal.Lignes()) {
+                std::cerr << ligne << '\n';
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "box Impossible d'écrire dans le fichier en écriture.");
     EXPECT_EQ(Lire_octets("TEXTE.TXT"), "le texte sauv\xE9 avant");
     EXPECT_EQ(Entrees(), Lignes{"TEXTE.TXT"});
 }

@@ -168,6 +168,37 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
     }
 }
 
+// With a selection, the reading starts from its lower end, whichever way it was made.
+TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
+    struct Cas {
+        const char* nom;
+        std::size_t curseur;
+        std::uint16_t touche;
+        Lignes entendu;
+    };
+    const Cas cas[] = {
+        {"Maj+Droite depuis le début", 0, touche::droite, {"A.PHO"}},
+        {"Maj+Gauche depuis la fin", 3, touche::gauche, {"C.PHO"}},
+        {"Maj+Fin depuis b", 1, touche::fin, {"B.PHO"}},
+        {"Maj+Début depuis c", 2, touche::debut, {"A.PHO"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Session session;
+        session.Demarrer();
+        session.editeur->Memo2.Remplacer_texte("abc");
+        session.editeur->Memo2.Placer_curseur(c.curseur);
+        session.Appuyer(touche::Fonction(8));
+        session.Laisser_finir();
+        session.Oublier();
+
+        session.Appuyer(c.touche, {.shift = true});
+        session.Laisser_finir();
+
+        EXPECT_EQ(session.Entendu(), c.entendu);
+    }
+}
+
 TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMoment) {
     Session session;
     session.Demarrer();

@@ -65,5 +65,22 @@ TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
     }
 }
 
+// With a selection, F12 counts from its lower end, whichever way it was made.
+TEST(ScenarioProprietes, F12PartDuDebutDeLaSelection) {
+    for (const auto& [ancre, curseur] : {std::pair{2, 6}, std::pair{6, 2}}) {
+        SCOPED_TRACE(testing::Message() << ancre << " -> " << curseur);
+        Session session;
+        session.Demarrer();
+        session.editeur->Memo2.Remplacer_texte("AB\r\nCD");
+        session.editeur->Memo2.Selectionner(ancre, curseur);
+
+        session.Appuyer(touche::Fonction(12));
+        session.Laisser_finir();
+
+        EXPECT_EQ(session.Entendu(), Proprietes("6", "2", "2"));
+        EXPECT_EQ(session.editeur->etat.position_curseur, 3);
+    }
+}
+
 } // namespace
 } // namespace okavire

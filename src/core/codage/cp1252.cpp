@@ -45,10 +45,14 @@ char Octet_cp1252(char32_t point) {
     return '?';
 }
 
+// The smallest code point that a sequence of 2, 3 or 4 bytes may carry; a smaller one is
+// an overlong form, which would let "/" or a zero byte through in disguise.
+constexpr std::array<char32_t, 4> plus_petit_point = {0, 0x80, 0x800, 0x10000};
+
 // Decodes one UTF-8 sequence at position i and moves past it; malformed input gives '?'.
 char32_t Lire_utf8(std::string_view texte, std::size_t& i) {
     const auto premier = static_cast<unsigned char>(texte[i++]);
-    int suite = 0;
+    std::size_t suite = 0;
     char32_t point = 0;
     if (premier < 0x80) {
         return premier;
@@ -64,13 +68,13 @@ char32_t Lire_utf8(std::string_view texte, std::size_t& i) {
     } else {
         return U'?';
     }
-    for (int k = 0; k < suite; ++k) {
+    for (std::size_t k = 0; k < suite; ++k) {
         if (i >= texte.size() || (static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80) {
             return U'?';
         }
         point = (point << 6) | (static_cast<unsigned char>(texte[i++]) & 0x3F);
     }
-    return point;
+    return point < plus_petit_point[suite] ? U'?' : point;
 }
 
 } // namespace

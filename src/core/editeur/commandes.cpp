@@ -64,22 +64,30 @@ bool Editeur::Executer_commande(std::uint8_t code) {
     return true;
 }
 
+// Text files are read whole: a text cut short here would be saved cut by the next F2.
 void Editeur::Charger_texte(const std::string& nom) {
-    Memo2.Remplacer_texte(fichiers.Lire_fichier(nom));
+    Memo2.Remplacer_texte(fichiers.Lire_texte(nom).value_or(std::string()));
     plateforme_.vue_texte.Rafraichir();
 }
 
 // F6 and F9 put what they read at the end of the text, with nothing between.
 void Editeur::Ajouter_au_texte(const std::string& nom) {
-    const std::string ajout = fichiers.Lire_fichier(nom);
+    const std::string ajout = fichiers.Lire_texte(nom).value_or(std::string());
     Memo2.Remplacer_texte(Memo2.Texte() + ajout);
     plateforme_.vue_texte.Rafraichir();
 }
 
 // The text saved last moves to the ".PAS" file; the text area's text becomes the ".TXT".
+// When the last save cannot be read, the ".PAS" keeps the generation it holds: only a
+// missing one is created, empty, as on the very first save.
 void Editeur::Sauver_deux_generations() {
-    const std::string precedent = fichiers.Lire_fichier(etat.mantisse + ".TXT");
-    fichiers.Ecrire_fichier(etat.mantisse + ".PAS", precedent);
+    const std::string pas = etat.mantisse + ".PAS";
+    const auto precedent = fichiers.Lire_texte(etat.mantisse + ".TXT");
+    if (precedent) {
+        fichiers.Ecrire_fichier(pas, *precedent);
+    } else if (!fichiers.Fichier_existe(pas)) {
+        fichiers.Ecrire_fichier(pas, "");
+    }
     fichiers.Ecrire_fichier(etat.mantisse + ".TXT", Memo2.Texte());
 }
 

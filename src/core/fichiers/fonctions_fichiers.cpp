@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/codage/cp1252.h"
-#include "core/fichiers/fonctions_fichiers_posix.h"
 
 namespace okavire {
 namespace {
@@ -47,15 +46,30 @@ std::string Message_ecriture(const Echec& echec, const std::string& nom) {
 } // namespace
 
 Fonctions_fichiers::Fonctions_fichiers(Fonctions_haut_parleur& haut_parleur, Boite_message& boite)
-    : haut_parleur_(haut_parleur), boite_(boite) {}
+    : haut_parleur_(haut_parleur), boite_(boite) {
+    fichiers_posix::Ignorer_depassement_de_taille();
+}
 
 std::string Fonctions_fichiers::Lire_fichier(const std::string& nom) {
-    const auto lecture = fichiers_posix::Lire_debut(Vers_utf8(nom), taille_lecture);
+    return Rendre_lecture(fichiers_posix::Lire_debut(Vers_utf8(nom), taille_lecture), nom)
+        .value_or(std::string());
+}
+
+std::optional<std::string> Fonctions_fichiers::Lire_texte(const std::string& nom) {
+    return Rendre_lecture(fichiers_posix::Lire_tout(Vers_utf8(nom)), nom);
+}
+
+// Tells the user of each failure; a failed close still gives the bytes read.
+std::optional<std::string>
+Fonctions_fichiers::Rendre_lecture(const fichiers_posix::Lecture& lecture, const std::string& nom) {
     if (lecture.echec) {
         Signaler(Message_lecture(*lecture.echec, nom));
     }
     if (lecture.erreur_fermeture != 0) {
         Signaler("Erreur lors de fermeture de fichier lec. n°" + Numero(lecture.erreur_fermeture));
+    }
+    if (lecture.echec) {
+        return std::nullopt;
     }
     return std::string(Jusqu_au_premier_zero(lecture.octets));
 }

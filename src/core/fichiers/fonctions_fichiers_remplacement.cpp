@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +191,13 @@ std::optional<Echec> Remplacer(const std::string& chemin, std::string_view octet
         return Echec{Etape::fermeture, erreur};
     }
     return std::nullopt;
+}
+
+void Ignorer_depassement_de_taille() {
+    struct sigaction ignorer {};
+    ignorer.sa_handler = SIG_IGN;
+    sigemptyset(&ignorer.sa_mask);
+    sigaction(SIGXFSZ, &ignorer, nullptr);
 }
 
 } // namespace okavire::fichiers_posix

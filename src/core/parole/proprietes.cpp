@@ -34,7 +34,8 @@ Position_texte Calculer_position(const std::string& texte, std::size_t curseur) 
 void Editeur::Dire_proprietes() {
     const std::string& texte = Memo2.Texte();
     etat.longueur_texte = static_cast<std::int32_t>(texte.size());
-    const std::size_t curseur = Memo2.SelStart();
+    // The caret's place is the selection's start, whichever way the selection was made.
+    const std::size_t curseur = Memo2.Debut_selection();
     etat.position_curseur = static_cast<std::int32_t>(curseur) + 1;
     const Position_texte position = Calculer_position(texte, curseur);
     etat.colonne = position.colonne;

@@ -18,6 +18,11 @@ bool Est_majuscule(std::uint8_t code) {
 
 // The background pulse: notices the end of the clip; once no clip plays, speaks the end
 // of the text and reads under the caret when asked to.
+//
+// A tick may fall inside the box of a clip that could not be started. The work that
+// follows a clip then waits until that start has returned: the typed character is not in
+// the text yet, and a clip started from here, refused in turn, would open a box of its own
+// inside the first one, and so on without end.
 void Editeur::Timer1Timer() {
     pilote.Ramasser_ouvertures();
     if (etat.son_termine == 0) {
@@ -25,6 +30,9 @@ void Editeur::Timer1Timer() {
         if (etat.son_termine == 0) {
             return;
         }
+    }
+    if (pilote.Appel_en_cours()) {
+        return;
     }
     Controler_fin_du_texte();
     if (etat.lecture_demandee == 1) {
@@ -38,18 +46,20 @@ void Editeur::Controler_fin_du_texte() {
     if (etat.controle_fin != 1) {
         return;
     }
+    // Disarmed first: the clip may show a box, during which the timer ticks again.
+    etat.controle_fin = 0;
     etat.longueur_texte = static_cast<std::int32_t>(Memo2.Longueur());
     etat.fin_atteinte = etat.longueur_texte == etat.longueur_avant ? 1 : 0;
     if (etat.fin_atteinte == 1) {
         Jouer_clip("FIN_DU_TEXTE.PHO");
     }
-    etat.controle_fin = 0;
 }
 
 void Editeur::Lire_sous_curseur() {
     etat.lecture_demandee = 0;
     const std::string& texte = Memo2.Texte();
-    const std::size_t position = Memo2.SelStart();
+    // The caret's place is the selection's start, whichever way the selection was made.
+    const std::size_t position = Memo2.Debut_selection();
     const auto caractere =
         position < texte.size() ? static_cast<std::uint8_t>(texte[position]) : std::uint8_t{0};
     etat.code_courant = Code_accent(caractere);

@@ -18,6 +18,7 @@ Pilote_son::~Pilote_son() {
 }
 
 void Pilote_son::Jouer_son(const std::string& clip) {
+    const Appel appel(appels_en_cours_);
     auto nouvelle = std::make_unique<Ouverture>();
     nouvelle->taille_tampon = static_cast<std::uint32_t>(clip.size());
     // An empty clip is over at once: there is nothing to hand to the device.
@@ -132,6 +133,7 @@ Pilote_son::Ouverture* Pilote_son::Prochaine_a_liberer() {
 }
 
 void Pilote_son::Liberer(Ouverture& ouverture) {
+    const Appel appel(appels_en_cours_);
     if (Est_finie(ouverture)) {
         dernier_fini_ = std::max(dernier_fini_, ouverture.numero);
     }

@@ -42,8 +42,24 @@ class Pilote_son {
     // box telling why.
     void Verifier_carte_son(std::uint8_t& carte_presente);
     std::size_t Ouvertures_en_cours() const { return ouvertures_.size(); }
+    // True while a start or a release of a clip has not returned, perhaps because it shows
+    // a box: what follows a clip must wait until that call is over.
+    bool Appel_en_cours() const { return appels_en_cours_ > 0; }
 
   private:
+    // Counts a start or a release for as long as it runs; they nest when a tick falls
+    // inside the box of another.
+    class Appel {
+      public:
+        explicit Appel(int& appels) : appels_(appels) { ++appels_; }
+        ~Appel() { --appels_; }
+        Appel(const Appel&) = delete;
+        Appel& operator=(const Appel&) = delete;
+
+      private:
+        int& appels_;
+    };
+
     // One clip, from its set-up to its release: the device opening and the memory that the
     // device reads and flags until the header has been removed.
     struct Ouverture {
@@ -82,6 +98,7 @@ class Pilote_son {
     std::uint64_t clips_lances_ = 0;
     // The newest clip known to be over: played to its end, empty, or never to be heard.
     std::uint64_t dernier_fini_ = 0;
+    int appels_en_cours_ = 0;
 };
 
 } // namespace okavire
