@@ -87,7 +87,13 @@ class Capture:
         return all(o == ecoute.SILENCE for o in fin[-echantillons:])
 
     def Attendre_silence(self, depuis, duree=SILENCE_ENTRE_TOUCHES, delai=DELAI_SON):
-        Attendre(lambda: self.Silence_depuis(depuis, duree), delai, "a sound then silence")
+        try:
+            Attendre(lambda: self.Silence_depuis(depuis, duree), delai, "a sound then silence")
+        except Echec:
+            fin = self.Copie(depuis)
+            entendus = sum(1 for o in fin if o != ecoute.SILENCE)
+            raise Echec(f"waited {delai} s for a sound then silence: {entendus} of "
+                        f"{len(fin)} samples captured since were not silent") from None
 
     def Instant(self, rang):
         """The latest time the sample of this rank can have reached the monitor: every

@@ -72,7 +72,14 @@ class Session:
     def Touche(self, *touches):
         depuis = self.capture.Taille()
         self.programme.Touches(*touches)
-        self.capture.Attendre_silence(depuis)
+        try:
+            self.capture.Attendre_silence(depuis)
+        except banc.Echec as echec:
+            # An error box open here took the key's place: the program reported a failure
+            # (a sound opening refused or too slow) instead of speaking.
+            boites = len(banc.Fenetres(banc.TITRE_BOITE))
+            raise banc.Echec(f"after {' '.join(touches)}: {echec}; {boites} error box(es) "
+                             "open") from None
 
     def Entendu(self):
         return ecoute.Decomposer(self.capture.Copie(), BANQUE)
