@@ -1,0 +1,51 @@
+// The code page conversions, as the file names and the window's texts go through them:
+// any code page text comes back from UTF-8 unchanged, and no UTF-8, however malformed,
+// gives a '/' or a zero byte that was not written as such.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/codage/cp1252.h"
+
+namespace {
+
+void Exiger(bool condition, const char* regle) {
+    if (!condition) {
+        std::fprintf(stderr, "broken rule: %s\n", regle);
+        std::abort();
+    }
+}
+
+std::size_t Nombre(std::string_view texte, char octet) {
+    return static_cast<std::size_t>(std::count(texte.begin(), texte.end(), octet));
+}
+
+constexpr std::size_t octets_utf8_au_plus = 3;
+
+void Verifier_vers_utf8(std::string_view cp1252) {
+    const std::string utf8 = okavire::Vers_utf8(cp1252);
+    Exiger(okavire::Depuis_utf8(utf8) == cp1252, "a code page text comes back unchanged");
+    Exiger(utf8.size() <= cp1252.size() * octets_utf8_au_plus, "three bytes a character at most");
+    Exiger(Nombre(utf8, '/') == Nombre(cp1252, '/'), "a file name's '/' are its own");
+    Exiger(Nombre(utf8, '\0') == Nombre(cp1252, '\0'), "a file name's zero bytes are its own");
+}
+
+void Verifier_depuis_utf8(std::string_view utf8) {
+    const std::string cp1252 = okavire::Depuis_utf8(utf8);
+    Exiger(cp1252.size() <= utf8.size(), "one byte at most for each byte read");
+    Exiger(Nombre(cp1252, '/') <= Nombre(utf8, '/'), "no '/' in disguise");
+    Exiger(Nombre(cp1252, '\0') <= Nombre(utf8, '\0'), "no zero byte in disguise");
+    Exiger(okavire::Depuis_utf8(okavire::Vers_utf8(cp1252)) == cp1252,
+           "what came from UTF-8 goes back and forth unchanged");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
+    Verifier_vers_utf8(octets);
+    Verifier_depuis_utf8(octets);
+    return 0;
+}

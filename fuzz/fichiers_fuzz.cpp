@@ -1,0 +1,128 @@
+// Reading clips and text files of any content, and saving texts under any name the stem
+// can give: a clip is the file's bytes up to the first zero byte and the clip limit, a
+// text all of them up to the first zero byte, and a text saved without a message reads
+// back as it was, the bank holding what was read.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "core/codage/cp1252.h"
+#include "core/fichiers/fonctions_fichiers.h"
+#include "core/parole/banque_sons.h"
+#include "fuzz/lecteur_octets.h"
+#include "simulation/journal.h"
+#include "simulation/materiel_simule.h"
+#include "simulation/plateforme_simulee.h"
+#include "support/dossier_temporaire.h"
+
+namespace okavire::fuzz {
+namespace {
+
+void Exiger(bool condition, const char* regle) {
+    if (!condition) {
+        std::fprintf(stderr, "broken rule: %s\n", regle);
+        std::abort();
+    }
+}
+
+constexpr std::size_t longueur_nom_au_plus = 12;
+const std::string fichier_lu = "A.PHO";
+
+std::string_view Jusqu_au_premier_zero(std::string_view octets) {
+    return octets.substr(0, octets.find('\0'));
+}
+
+// A name as a stem may give it: any byte but '/' and the zero byte, which a text of the
+// editor never holds.
+std::string Nom(Lecteur_octets& lecteur) {
+    std::string nom = lecteur.Chaine(longueur_nom_au_plus);
+    for (char& c : nom) {
+        if (c == '/' || c == '\0') {
+            c = '_';
+        }
+    }
+    return nom;
+}
+
+// One input's files: the platform's box and tone journalled, the working directory
+// emptied when the input is done.
+struct Banc {
+    simulation::Plateforme_simulee plateforme;
+    Fonctions_haut_parleur haut_parleur{plateforme.version, plateforme.bip, plateforme.ports,
+                                        plateforme.horloge};
+    Fonctions_fichiers fichiers{haut_parleur, plateforme.boite};
+
+    Banc() { plateforme.horloge.pas = 1000; }
+    ~Banc() {
+        for (const auto& entree : std::filesystem::directory_iterator(".")) {
+            std::error_code ignoree;
+            std::filesystem::remove_all(entree.path(), ignoree);
+        }
+    }
+    bool Sans_message() const { return plateforme.journal.Filtrer("box ").empty(); }
+};
+
+void Verifier_lectures(Banc& banc, std::string_view contenu) {
+    support::Ecrire_octets(fichier_lu, contenu);
+    const std::string_view attendu = Jusqu_au_premier_zero(contenu);
+    const std::string clip = banc.fichiers.Lire_fichier(fichier_lu);
+    Exiger(clip == attendu.substr(0, Fonctions_fichiers::taille_lecture),
+           "a clip is the file's start, up to its first zero byte and the limit");
+    const auto texte = banc.fichiers.Lire_texte(fichier_lu);
+    Exiger(texte && *texte == attendu, "a text is every byte up to the first zero byte");
+    Exiger(banc.Sans_message(), "a readable file read without a message");
+
+    Banque_sons banque;
+    banque.Charger([&](const std::string& nom) {
+        return nom == fichier_lu ? banc.fichiers.Lire_fichier(nom) : std::string();
+    });
+    Exiger(banque.Clip(fichier_lu) == clip, "the bank holds the clip as read");
+    for (int code = 0; code < 256; ++code) {
+        const std::string& son = banque.Choisir_son(static_cast<std::uint8_t>(code));
+        Exiger(son.size() <= Fonctions_fichiers::taille_lecture, "no clip over the limit");
+    }
+}
+
+void Verifier_sauvegarde(Banc& banc, const std::string& nom, std::string_view contenu) {
+    banc.plateforme.journal.Effacer();
+    banc.fichiers.Ecrire_fichier(nom, std::string(contenu));
+    if (!banc.Sans_message()) {
+        return;
+    }
+    Exiger(banc.fichiers.Fichier_existe(nom), "a saved file exists");
+    const auto relu = banc.fichiers.Lire_texte(nom);
+    Exiger(relu && *relu == Jusqu_au_premier_zero(contenu), "a saved text reads back whole");
+    for (const auto& entree : support::Entrees()) {
+        Exiger(entree == fichier_lu || entree == Vers_utf8(nom),
+               "a save leaves its file and nothing else");
+    }
+}
+
+} // namespace
+} // namespace okavire::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    using namespace okavire::fuzz;
+    // Made once for the whole fuzzing run, emptied after each input.
+    static okavire::support::Dossier_temporaire dossier;
+    Lecteur_octets lecteur(donnees, taille);
+    const bool au_dela_de_la_limite = lecteur.Oui();
+    const std::string nom = Nom(lecteur);
+    std::string contenu;
+    while (!lecteur.Fini()) {
+        contenu += static_cast<char>(lecteur.Octet());
+    }
+    // A clip over the limit, the input's bytes repeated past it.
+    while (au_dela_de_la_limite && !contenu.empty() &&
+           contenu.size() <= okavire::Fonctions_fichiers::taille_lecture) {
+        contenu += contenu;
+    }
+    Banc banc;
+    Verifier_lectures(banc, contenu);
+    Verifier_sauvegarde(banc, nom, contenu);
+    return 0;
+}

@@ -1,0 +1,150 @@
+// The text area on its own: any text, any size, a measure of uneven widths, and every
+// gesture a user can make. After each gesture the caret and the selection lie inside the
+// text and never inside a line break, and the displayed lines cover the text once, in
+// order, each within the width.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/zone_texte/zone_texte.h"
+#include "fuzz/lecteur_octets.h"
+
+namespace okavire::fuzz {
+namespace {
+
+void Exiger(bool condition, const char* regle) {
+    if (!condition) {
+        std::fprintf(stderr, "broken rule: %s\n", regle);
+        std::abort();
+    }
+}
+
+// A proportional font as the input draws it: each byte its own width, zero included.
+class Mesure_variable : public Mesure_texte {
+  public:
+    explicit Mesure_variable(Lecteur_octets& lecteur) {
+        const std::uint8_t facteur = lecteur.Octet();
+        const std::uint8_t plus_large = static_cast<std::uint8_t>(lecteur.Choix(40) + 1);
+        for (std::size_t octet = 0; octet < largeurs_.size(); ++octet) {
+            largeurs_[octet] = static_cast<int>((octet * facteur + octet / 7) % plus_large);
+        }
+    }
+    int Largeur(std::string_view octets) const override {
+        int largeur = 0;
+        for (const char octet : octets) {
+            largeur += largeurs_[static_cast<unsigned char>(octet)];
+        }
+        return largeur;
+    }
+    int Hauteur_ligne() const override { return hauteur_ligne; }
+
+  private:
+    static constexpr int hauteur_ligne = 13;
+    std::array<int, 256> largeurs_{};
+};
+
+constexpr std::array<std::uint16_t, 10> touches = {
+    touche::page_haut, touche::page_bas, touche::fin, touche::debut, touche::gauche,
+    touche::haut,      touche::droite,   touche::bas, touche::suppr, touche::lettre_a};
+
+void Geste(Zone_texte& zone, Lecteur_octets& lecteur) {
+    switch (lecteur.Choix(8)) {
+    case 0:
+    case 1:
+        zone.Recevoir_caractere(lecteur.Octet());
+        break;
+    case 2: {
+        const std::uint16_t touche = touches[lecteur.Choix(touches.size())];
+        const std::uint8_t modificateurs = lecteur.Octet();
+        zone.Recevoir_touche(touche,
+                             {.shift = (modificateurs & 1) != 0, .ctrl = (modificateurs & 2) != 0});
+        break;
+    }
+    case 3:
+        zone.Cliquer(static_cast<std::int16_t>(lecteur.Mot()),
+                     static_cast<std::int16_t>(lecteur.Mot()));
+        break;
+    case 4:
+        zone.Selectionner(lecteur.Mot(), lecteur.Mot());
+        break;
+    case 5:
+        zone.Placer_curseur(lecteur.Mot());
+        break;
+    case 6: {
+        const std::uint8_t octet = lecteur.Octet();
+        zone.Definir_limite(octet == 0 ? std::optional<std::size_t>{}
+                                       : std::optional<std::size_t>{zone.Longueur() + octet % 4});
+        break;
+    }
+    default:
+        zone.Remplacer_texte(lecteur.Chaine(64));
+        break;
+    }
+}
+
+bool Entre_13_et_10(const std::string& texte, std::size_t position) {
+    return position > 0 && position < texte.size() && texte[position - 1] == '\r' &&
+           texte[position] == '\n';
+}
+
+void Verifier_positions(const Zone_texte& zone) {
+    const std::string& texte = zone.Texte();
+    for (const std::size_t position :
+         {zone.SelStart(), zone.Debut_selection(), zone.Fin_selection()}) {
+        Exiger(position <= texte.size(), "the caret and the selection inside the text");
+        Exiger(!Entre_13_et_10(texte, position), "never between the 13 and 10 of a line break");
+    }
+    Exiger(zone.Debut_selection() <= zone.Fin_selection(), "the selection in order");
+}
+
+// A line fits the width, but for the blanks that trail it or a lone character wider than
+// the area.
+void Verifier_largeur(std::string_view contenu, const Mesure_texte& mesure, int largeur) {
+    const std::size_t fin_visible = contenu.find_last_not_of(" \t");
+    if (fin_visible != std::string_view::npos && fin_visible > 0) {
+        Exiger(mesure.Largeur(contenu.substr(0, fin_visible + 1)) <= largeur,
+               "a displayed line within the width");
+    }
+}
+
+void Verifier_lignes(const Zone_texte& zone, const Mesure_texte& mesure, int largeur) {
+    const std::string& texte = zone.Texte();
+    const auto lignes = zone.Lignes_affichees();
+    std::size_t suite = 0;
+    for (const Ligne_affichee& ligne : lignes) {
+        if (texte.compare(suite, 2, "\r\n") == 0 && ligne.debut == suite + 2) {
+            suite += 2;
+        }
+        Exiger(ligne.debut == suite, "the displayed lines follow each other");
+        Exiger(ligne.debut + ligne.longueur <= texte.size(), "a displayed line inside the text");
+        const std::string_view contenu =
+            std::string_view(texte).substr(ligne.debut, ligne.longueur);
+        Exiger(contenu.find("\r\n") == std::string_view::npos, "no line break inside a line");
+        Verifier_largeur(contenu, mesure, largeur);
+        suite = ligne.debut + ligne.longueur;
+    }
+    if (texte.compare(suite, 2, "\r\n") == 0) {
+        suite += 2;
+    }
+    Exiger(suite == texte.size(), "the displayed lines cover the whole text");
+    Exiger(zone.Premiere_ligne_visible() <= lignes.size(), "the first visible line exists");
+}
+
+} // namespace
+} // namespace okavire::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    using namespace okavire::fuzz;
+    Lecteur_octets lecteur(donnees, taille);
+    const Mesure_variable mesure(lecteur);
+    const int largeur = static_cast<int>(lecteur.Choix(400));
+    const int hauteur = static_cast<int>(lecteur.Choix(200));
+    okavire::Zone_texte zone(mesure, largeur, hauteur);
+    while (!lecteur.Fini()) {
+        Geste(zone, lecteur);
+        Verifier_positions(zone);
+        Verifier_lignes(zone, mesure, largeur);
+    }
+    return 0;
+}
