@@ -1,7 +1,7 @@
 // Measures what the user feels: how long the editor takes to handle a typed key (from the
-// key-down to the clip started and the character in the text area) on a large text, a
-// timer tick while a clip plays, and the start-up's loading of the voice. Prints figures;
-// run it on a Release build.
+// key-down to the clip started and the character in the text area) on texts of growing
+// size, a timer tick while a clip plays, and the start-up's loading of the voice. Prints
+// figures beside their goals; run it on a Release build.
 
 #include <chrono>
 #include <cstdio>
@@ -11,11 +11,25 @@
 
 #include "core/editeur/editeur.h"
 #include "core/parole/banque_sons.h"
+#include "frappe.h"
 #include "simulation/plateforme_simulee.h"
 
 namespace {
 
 using Horloge = std::chrono::steady_clock;
+using okavire::banc::Endroit;
+
+// A key at most this many microseconds on the largest text...
+constexpr double but_frappe_us = 20;
+// ...and at most this many times its cost on the smallest one.
+constexpr double but_rapport = 3;
+constexpr int frappes_par_mesure = 3000;
+
+struct Taille_texte {
+    const char* nom;
+    std::size_t octets;
+};
+constexpr Taille_texte tailles[] = {{"1 kB", 1000}, {"100 kB", 100000}, {"1 MB", 1000000}};
 
 double Microsecondes(Horloge::duration duree) {
     return std::chrono::duration<double, std::micro>(duree).count();
@@ -32,24 +46,30 @@ void Preparer_dossier(const std::filesystem::path& dossier) {
     std::ofstream("FICHIER.FIC", std::ios::binary) << "TEXTE";
 }
 
-// The mean cost of one typed character, the caret placed by the given function first.
-template <typename Placer>
-double Cout_frappe(okavire::Editeur& editeur, okavire::simulation::Plateforme_simulee& plateforme,
-                   Placer placer, int nombre) {
-    Horloge::duration total{};
-    for (int i = 0; i < nombre; ++i) {
-        placer();
-        const auto debut = Horloge::now();
-        editeur.Touche_enfoncee('E', {});
-        editeur.Caractere_recu('e');
-        editeur.Touche_relachee('E');
-        total += Horloge::now() - debut;
-        plateforme.wave.Avancer(200);
-        editeur.Timer1Timer();
-        editeur.Timer1Timer();
-        plateforme.journal.Effacer();
+const char* Verdict(bool atteint) {
+    return atteint ? "met" : "MISSED";
+}
+
+void Mesurer_endroit(okavire::Editeur& editeur, okavire::simulation::Plateforme_simulee& plateforme,
+                     Endroit endroit) {
+    const char* nom_endroit = endroit == Endroit::fin ? "at the end" : "in the middle";
+    double premiere = 0;
+    for (const Taille_texte& taille : tailles) {
+        const auto cout = okavire::banc::Mesurer_frappes(
+            editeur, plateforme, okavire::banc::Texte_de_paragraphes(taille.octets), endroit,
+            frappes_par_mesure);
+        premiere = premiere == 0 ? cout.mediane : premiere;
+        std::printf("typed key %s of %-6s: median %7.2f us, 90th percentile %7.2f us\n",
+                    nom_endroit, taille.nom, cout.mediane, cout.centile_90);
+        if (&taille == &tailles[std::size(tailles) - 1]) {
+            const double rapport = cout.mediane / premiere;
+            std::printf("  goal at %s: median at most %.0f us (%s); %s / %s = %.2f, "
+                        "at most %.0f (%s)\n",
+                        taille.nom, but_frappe_us, Verdict(cout.mediane <= but_frappe_us),
+                        taille.nom, tailles[0].nom, rapport, but_rapport,
+                        Verdict(rapport <= but_rapport));
+        }
     }
-    return Microsecondes(total) / nombre;
 }
 
 } // namespace
@@ -66,20 +86,8 @@ int main() {
     std::printf("start-up (109 clips of 1700 bytes loaded): %.0f us\n",
                 Microsecondes(Horloge::now() - debut_demarrage));
 
-    std::string texte;
-    while (texte.size() < 100000) {
-        texte += "Le bloc-notes parle chaque touche frappee au clavier.\r\n";
-    }
-    editeur.Memo2.Remplacer_texte(texte);
-    const int frappes = 2000;
-    const double a_la_fin = Cout_frappe(
-        editeur, plateforme, [&] { editeur.Memo2.Placer_curseur(editeur.Memo2.Longueur()); },
-        frappes);
-    const double au_milieu = Cout_frappe(
-        editeur, plateforme, [&] { editeur.Memo2.Placer_curseur(editeur.Memo2.Longueur() / 2); },
-        frappes);
-    std::printf("typed key on a %zu-byte text: %.1f us at its end, %.1f us in its middle\n",
-                editeur.Memo2.Longueur(), a_la_fin, au_milieu);
+    Mesurer_endroit(editeur, plateforme, Endroit::fin);
+    Mesurer_endroit(editeur, plateforme, Endroit::milieu);
 
     editeur.Touche_enfoncee('E', {});
     editeur.Caractere_recu('e');

@@ -18,6 +18,7 @@ Zone_texte::Zone_texte(const Mesure_texte& mesure, int largeur, int hauteur)
 void Zone_texte::Remplacer_texte(std::string texte) {
     texte_ = std::move(texte);
     premiere_visible_ = 0;
+    Recouper();
     Apres_modification(0);
 }
 
@@ -68,6 +69,7 @@ void Zone_texte::Inserer(std::string_view octets) {
         return;
     }
     texte_.replace(debut, remplaces, octets);
+    Recouper_autour(debut, remplaces, octets.size());
     Apres_modification(debut + octets.size());
 }
 
@@ -76,6 +78,7 @@ void Zone_texte::Effacer(std::size_t debut, std::size_t fin) {
         return;
     }
     texte_.erase(debut, fin - debut);
+    Recouper_autour(debut, fin - debut, 0);
     Apres_modification(debut);
 }
 
@@ -98,7 +101,6 @@ void Zone_texte::Effacer_avant() {
 // A deletion may join a lone 13 and a lone 10 into a line break: the caret is
 // normalised against the new text.
 void Zone_texte::Apres_modification(std::size_t curseur) {
-    Recouper();
     x_voulu_.reset();
     curseur_ = Normaliser(curseur);
     ancre_ = curseur_;

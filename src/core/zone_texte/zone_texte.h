@@ -10,6 +10,7 @@
 
 #include "core/plateforme/touches_virtuelles.h"
 #include "core/plateforme/vue_texte.h"
+#include "core/zone_texte/table_lignes.h"
 
 namespace okavire {
 
@@ -17,13 +18,6 @@ namespace okavire {
 struct Modificateurs {
     bool shift = false;
     bool ctrl = false;
-};
-
-// One line as the text area displays it: a run of the text's bytes, without the line
-// break (13, 10) that may end it.
-struct Ligne_affichee {
-    std::size_t debut = 0;
-    std::size_t longueur = 0;
 };
 
 // The multi-line text area: a text of code page 1252 bytes in which a line break is the
@@ -60,8 +54,16 @@ class Zone_texte {
     void Cliquer(int x, int y);
 
     // The displayed lines, word-wrapped at the area's width. A last empty line (an empty
-    // text, or a text ending with a line break) is not counted.
+    // text, or a text ending with a line break) is not counted. A copy of every line: a
+    // view that paints a few of them asks for those alone below.
     std::vector<Ligne_affichee> Lignes_affichees() const;
+    // Every line the caret can sit on, one at a time: the displayed lines, and the empty
+    // line after a final line break (or of an empty text), which the view shows.
+    std::size_t Nombre_lignes() const { return lignes_.Nombre(); }
+    Ligne_affichee Ligne(std::size_t rang) const { return lignes_[rang]; }
+    // The line on which the caret shows at the position: a position where a line wraps
+    // belongs to the next line.
+    std::size_t Ligne_de(std::size_t position) const { return lignes_.Ligne_de(position); }
     // The first displayed line in view; the view scrolls so that the caret stays visible.
     std::size_t Premiere_ligne_visible() const { return premiere_visible_; }
 
@@ -93,9 +95,10 @@ class Zone_texte {
     void Deplacer(std::size_t position, bool etendre);
 
     // Lines and pixels.
+    void Mesurer_octets();
     void Recouper();
+    void Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres);
     int Largeur(std::size_t debut, std::size_t fin) const;
-    std::size_t Ligne_de(std::size_t position) const;
     std::size_t Derniere_position(std::size_t ligne) const;
     std::size_t Position_a_x(std::size_t ligne, int x) const;
     std::size_t Lignes_par_page() const;
@@ -111,9 +114,10 @@ class Zone_texte {
     std::optional<std::size_t> limite_;
     // Every line the caret can sit on: the displayed lines, and the empty line after a
     // final line break (or of an empty text), which the view shows but does not count.
-    std::vector<Ligne_affichee> lignes_{Ligne_affichee{}};
+    // An edit re-wraps the paragraphs it touches only.
+    Table_des_lignes lignes_;
     // The width of each byte, measured once on the first wrap: a line's width is the sum
-    // of its bytes' widths, which keeps a full wrap linear in the text's size.
+    // of its bytes' widths, which keeps a wrap linear in the paragraph's size.
     std::array<int, 256> largeurs_octets_{};
     bool octets_mesures_ = false;
     // The caret's pixel position that consecutive Up, Down and page moves aim at.

@@ -4,108 +4,54 @@
 
 #include <algorithm>
 
+#include "core/zone_texte/decoupage.h"
+
 namespace okavire {
 
-namespace {
-
-bool Est_blanc(char octet) {
-    return octet == ' ' || octet == '\t';
-}
-
-class Decoupage {
-  public:
-    Decoupage(std::string_view texte, const std::array<int, 256>& largeurs, int largeur)
-        : texte_(texte), largeurs_(largeurs), largeur_(largeur) {}
-
-    // One line per paragraph at least: an empty paragraph, the one after a final line
-    // break included, is one empty line.
-    std::vector<Ligne_affichee> Lignes() const {
-        std::vector<Ligne_affichee> lignes;
-        std::size_t debut = 0;
-        while (true) {
-            const std::size_t fin = texte_.find("\r\n", debut);
-            if (fin == std::string_view::npos) {
-                Couper_paragraphe(debut, texte_.size(), lignes);
-                return lignes;
-            }
-            Couper_paragraphe(debut, fin, lignes);
-            debut = fin + 2;
-        }
-    }
-
-  private:
-    void Couper_paragraphe(std::size_t debut, std::size_t fin,
-                           std::vector<Ligne_affichee>& lignes) const {
-        if (debut == fin) {
-            lignes.push_back({debut, 0});
-        }
-        while (debut < fin) {
-            const std::size_t coupure = Coupure(debut, fin);
-            lignes.push_back({debut, coupure - debut});
-            debut = coupure;
-        }
-    }
-
-    // Where the line that starts at `debut` ends: after the last blank that fits (the
-    // blanks that follow a word stay on its line, even past the width), else at the last
-    // character that fits, with one character at least.
-    std::size_t Coupure(std::size_t debut, std::size_t fin) const {
-        const std::size_t hors_largeur = Premier_hors_largeur(debut, fin);
-        if (hors_largeur == fin) {
-            return fin;
-        }
-        if (Est_blanc(texte_[hors_largeur])) {
-            std::size_t apres_blancs = hors_largeur;
-            while (apres_blancs < fin && Est_blanc(texte_[apres_blancs])) {
-                ++apres_blancs;
-            }
-            return apres_blancs;
-        }
-        for (std::size_t position = hors_largeur; position > debut; --position) {
-            if (Est_blanc(texte_[position - 1])) {
-                return position;
-            }
-        }
-        return std::max(hors_largeur, debut + 1);
-    }
-
-    std::size_t Premier_hors_largeur(std::size_t debut, std::size_t fin) const {
-        int largeur = 0;
-        std::size_t position = debut;
-        while (position < fin) {
-            largeur += largeurs_[static_cast<unsigned char>(texte_[position])];
-            if (largeur > largeur_) {
-                break;
-            }
-            ++position;
-        }
-        return position;
-    }
-
-    std::string_view texte_;
-    const std::array<int, 256>& largeurs_;
-    int largeur_;
-};
-
-} // namespace
-
 std::vector<Ligne_affichee> Zone_texte::Lignes_affichees() const {
-    std::vector<Ligne_affichee> lignes = lignes_;
+    std::vector<Ligne_affichee> lignes;
+    lignes.reserve(lignes_.Nombre());
+    for (std::size_t rang = 0; rang < lignes_.Nombre(); ++rang) {
+        lignes.push_back(lignes_[rang]);
+    }
     if (lignes.back().longueur == 0 && lignes.back().debut == texte_.size()) {
         lignes.pop_back();
     }
     return lignes;
 }
 
-void Zone_texte::Recouper() {
-    if (!octets_mesures_) {
-        for (int octet = 0; octet < 256; ++octet) {
-            const char caractere = static_cast<char>(octet);
-            largeurs_octets_[octet] = mesure_.Largeur(std::string_view(&caractere, 1));
-        }
-        octets_mesures_ = true;
+void Zone_texte::Mesurer_octets() {
+    if (octets_mesures_) {
+        return;
     }
-    lignes_ = Decoupage(texte_, largeurs_octets_, largeur_).Lignes();
+    for (int octet = 0; octet < 256; ++octet) {
+        const char caractere = static_cast<char>(octet);
+        largeurs_octets_[octet] = mesure_.Largeur(std::string_view(&caractere, 1));
+    }
+    octets_mesures_ = true;
+}
+
+void Zone_texte::Recouper() {
+    Mesurer_octets();
+    lignes_.Tout_remplacer(Decoupage(texte_, largeurs_octets_, largeur_).Lignes(0, texte_.size()),
+                           texte_.size());
+}
+
+// After `retires` bytes at `debut` gave way to `inseres` bytes: re-wraps the paragraphs
+// from the one holding the edit's start to the one holding its end. The line breaks before
+// and after them are bytes the edit left alone, so no other paragraph's lines change; only
+// the line breaks of the edited bytes and of their two neighbours can have appeared or gone.
+void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres) {
+    Mesurer_octets();
+    const std::size_t saut_avant = debut >= 2 ? texte_.rfind("\r\n", debut - 2) : std::string::npos;
+    const std::size_t premier = saut_avant == std::string::npos ? 0 : saut_avant + 2;
+    const std::size_t saut_apres = texte_.find("\r\n", debut + inseres);
+    const std::size_t fin = saut_apres == std::string::npos ? texte_.size() : saut_apres;
+    // The same place in the text before the edit: a line break's start, or the text's end.
+    const std::size_t ancienne_fin = fin - inseres + retires;
+    lignes_.Remplacer(lignes_.Ligne_de(premier), lignes_.Ligne_de(ancienne_fin + 1) + 1,
+                      Decoupage(texte_, largeurs_octets_, largeur_).Lignes(premier, fin),
+                      texte_.size());
 }
 
 int Zone_texte::Largeur(std::size_t debut, std::size_t fin) const {
@@ -116,20 +62,12 @@ int Zone_texte::Largeur(std::size_t debut, std::size_t fin) const {
     return largeur;
 }
 
-// A position where a line wraps belongs to the next line: the caret shows at its start.
-std::size_t Zone_texte::Ligne_de(std::size_t position) const {
-    const auto suivante = std::upper_bound(
-        lignes_.begin(), lignes_.end(), position,
-        [](std::size_t p, const Ligne_affichee& ligne) { return p < ligne.debut; });
-    return static_cast<std::size_t>(suivante - lignes_.begin()) - 1;
-}
-
 // The last caret position on the line: before its last character when the line wraps,
 // since the position after it is the next line's start.
 std::size_t Zone_texte::Derniere_position(std::size_t ligne) const {
-    const Ligne_affichee& courante = lignes_[ligne];
+    const Ligne_affichee courante = lignes_[ligne];
     const std::size_t fin = courante.debut + courante.longueur;
-    const bool coupee = ligne + 1 < lignes_.size() && lignes_[ligne + 1].debut == fin;
+    const bool coupee = ligne + 1 < lignes_.Nombre() && lignes_[ligne + 1].debut == fin;
     return coupee ? fin - 1 : fin;
 }
 

@@ -30,7 +30,7 @@ void Zone_texte::Cliquer(int x, int y) {
     const int hauteur_ligne = mesure_.Hauteur_ligne();
     const std::size_t lignes_plus_bas =
         hauteur_ligne > 0 ? static_cast<std::size_t>(std::max(0, y) / hauteur_ligne) : 0;
-    const std::size_t ligne = std::min(premiere_visible_ + lignes_plus_bas, lignes_.size() - 1);
+    const std::size_t ligne = std::min(premiere_visible_ + lignes_plus_bas, lignes_.Nombre() - 1);
     Deplacer(Position_a_x(ligne, x), false);
 }
 
@@ -77,7 +77,7 @@ std::size_t Zone_texte::Cible_verticale(long decalage) {
     if (!x_voulu_) {
         x_voulu_ = Largeur(lignes_[ligne].debut, curseur_);
     }
-    const long derniere = static_cast<long>(lignes_.size()) - 1;
+    const long derniere = static_cast<long>(lignes_.Nombre()) - 1;
     const long cible = std::clamp(static_cast<long>(ligne) + decalage, 0L, derniere);
     if (static_cast<std::size_t>(cible) == ligne) {
         return curseur_;

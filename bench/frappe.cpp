@@ -1,0 +1,90 @@
+// Times each typed key from the key-down to the key-up, the character then in the text area
+// and the clip started on the simulated device.
+#include "frappe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace okavire::banc {
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+// Typed in a loop: letters and blanks, so that the line being typed wraps now and then.
+constexpr std::string_view phrase_tapee = "le texte grandit mot apres mot ";
+// A clip of a letter lasts well under this many milliseconds of the simulated device.
+constexpr std::uint32_t duree_clip_ms = 200;
+
+const std::string_view paragraphes[] = {
+    "Le bloc-notes parle chaque touche frappee au clavier, et chaque ligne se coupe a la "
+    "largeur de la zone de texte pour que tout reste visible.",
+    "Une phrase courte.",
+    "Les paragraphes longs tiennent sur plusieurs lignes affichees: le texte revient a la "
+    "ligne apres le dernier blanc qui tient dans la largeur, et un mot plus long que la ligne "
+    "se coupe au dernier caractere qui tient.",
+};
+
+std::size_t Position(const Zone_texte& zone, Endroit endroit) {
+    return endroit == Endroit::fin ? zone.Longueur() : zone.Longueur() / 2;
+}
+
+double Microsecondes(Horloge::duration duree) {
+    return std::chrono::duration<double, std::micro>(duree).count();
+}
+
+// Types one key and returns its cost; the clip then ends and the journal is emptied, untimed.
+double Taper(Editeur& editeur, simulation::Plateforme_simulee& plateforme, char caractere) {
+    const auto virtuelle = static_cast<std::uint16_t>(caractere == ' ' ? ' ' : caractere - 32);
+    const auto debut = Horloge::now();
+    editeur.Touche_enfoncee(virtuelle, {});
+    editeur.Caractere_recu(static_cast<std::uint8_t>(caractere));
+    editeur.Touche_relachee(virtuelle);
+    const double cout = Microsecondes(Horloge::now() - debut);
+    plateforme.wave.Avancer(duree_clip_ms);
+    editeur.Timer1Timer();
+    editeur.Timer1Timer();
+    plateforme.journal.Effacer();
+    return cout;
+}
+
+Cout_frappes Resumer(std::vector<double> couts) {
+    std::sort(couts.begin(), couts.end());
+    return {couts[couts.size() / 2], couts[couts.size() * 9 / 10]};
+}
+
+} // namespace
+
+std::string Texte_de_paragraphes(std::size_t taille) {
+    std::string texte;
+    for (std::size_t rang = 0; texte.size() < taille; ++rang) {
+        texte += paragraphes[rang % std::size(paragraphes)];
+        texte += "\r\n";
+    }
+    return texte;
+}
+
+Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& plateforme,
+                             const std::string& texte, Endroit endroit, int nombre) {
+    editeur.Memo2.Remplacer_texte(texte);
+    std::vector<double> couts;
+    couts.reserve(static_cast<std::size_t>(nombre));
+    while (couts.size() < static_cast<std::size_t>(nombre)) {
+        editeur.Memo2.Placer_curseur(Position(editeur.Memo2, endroit));
+        const std::size_t depart = editeur.Memo2.SelStart();
+        for (const char caractere : phrase_tapee) {
+            couts.push_back(Taper(editeur, plateforme, caractere));
+        }
+        editeur.Memo2.Selectionner(depart, depart + phrase_tapee.size());
+        editeur.Memo2.Recevoir_caractere(touche::retour_arriere);
+        if (editeur.Memo2.Texte() != texte) {
+            throw std::runtime_error("the typed keys did not insert their characters");
+        }
+    }
+    return Resumer(std::move(couts));
+}
+
+} // namespace okavire::banc

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/zone_texte/zone_texte.h"
+#include "simulation/interface_simulee.h"
+
+namespace okavire {
+namespace {
+
+// Every line the caret can sit on, as the area holds it.
+std::vector<Ligne_affichee> Toutes_les_lignes(const Zone_texte& zone) {
+    std::vector<Ligne_affichee> lignes;
+    for (std::size_t rang = 0; rang < zone.Nombre_lignes(); ++rang) {
+        lignes.push_back(zone.Ligne(rang));
+    }
+    return lignes;
+}
+
+// Lone 13s and 10s come only from a text put in whole.
+std::string Octets_au_hasard(std::mt19937& hasard) {
+    const std::string_view octets = "ab \r\r\n\n";
+    std::string texte(hasard() % 300, ' ');
+    for (char& octet : texte) {
+        octet = octets[hasard() % octets.size()];
+    }
+    return texte;
+}
+
+// An edit re-wraps only the paragraphs it touches: the lines kept must always be those of
+// the whole text wrapped afresh, wherever the edits jump to, whatever breaks they make or
+// join (a lone 13 and a lone 10 brought together, a break typed or deleted).
+TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntier) {
+    const std::string caracteres = "ab  \r\n\b\t";
+    for (const int largeur : {35, 281}) {
+        simulation::Mesure_fixe mesure;
+        Zone_texte zone(mesure, largeur, 39);
+        std::mt19937 hasard(static_cast<unsigned>(largeur) + 7);
+        for (int geste = 0; geste < 20000; ++geste) {
+            const unsigned choix = hasard() % 100;
+            if (choix < 70) {
+                zone.Recevoir_caractere(
+                    static_cast<std::uint8_t>(caracteres[hasard() % caracteres.size()]));
+            } else if (choix < 80) {
+                zone.Recevoir_touche(touche::suppr, {});
+            } else if (choix < 90) {
+                zone.Placer_curseur(hasard() % (zone.Longueur() + 1));
+            } else if (choix < 98) {
+                zone.Selectionner(hasard() % (zone.Longueur() + 1),
+                                  hasard() % (zone.Longueur() + 1));
+            } else {
+                zone.Remplacer_texte(Octets_au_hasard(hasard));
+            }
+            Zone_texte entiere(mesure, largeur, 39);
+            entiere.Remplacer_texte(zone.Texte());
+            ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
+                << "after gesture " << geste << " at width " << largeur;
+            for (const std::size_t position : {std::size_t{0}, zone.SelStart(), zone.Longueur()}) {
+                ASSERT_EQ(zone.Ligne_de(position), entiere.Ligne_de(position));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace okavire
