@@ -33,6 +33,18 @@ def Taper(programme, capture, caractere):
     capture.Attendre_silence(depuis)
 
 
+def Fermer_boite_eventuelle(programme, capture):
+    """The first save finds no earlier TEXTE.TXT to keep: after its tone an error box says
+    so, and F2 is spoken once it is closed."""
+    if not banc.Fenetres(banc.TITRE_BOITE):
+        return
+    print("closing the error box of the first save (no earlier TEXTE.TXT to keep)")
+    depuis = capture.Taille()
+    programme.Fermer_boite()
+    capture.Attendre_silence(depuis)
+    programme.Focus()
+
+
 def Enregistrer_wav(chemin, octets):
     with wave.open(chemin, "wb") as fichier:
         fichier.setnchannels(1)
@@ -56,6 +68,7 @@ def main():
             depuis = capture.Taille()
             programme.Touches(touche)
             capture.Attendre_silence(depuis, SILENCE_ENTRE_PHRASES)
+        Fermer_boite_eventuelle(programme, capture)
         programme.Capture_ecran(os.path.join(sortie, "fenetre.png"))
         for _ in range(3):
             depuis = capture.Taille()
