@@ -7,6 +7,8 @@ tests/outils/avec-pulse (the scenario "sans_serveur" with OKAVIRE_SANS_PULSE=1).
 
 import os
 import shutil
+import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -212,6 +214,54 @@ def Clip_manquant(session):
              f"a 1000 Hz tone of one second: {tonalite}")
 
 
+def Serveur_relance(session):
+    """The sound server stops while the editor runs: each key whose clip cannot start shows
+    its box, closed with Enter, and still reaches the text; once the server is started again
+    the next keys are heard, without restarting the editor."""
+    programme = session.programme
+    programme.Attendre_fenetre()
+    session.Touche("a")
+    session.capture.Arreter()
+    Arreter_serveur(int(os.environ["OKAVIRE_PULSE_PID"]))
+    for touche in ("b", "c"):
+        programme.Touches(touche)
+        boite = programme.Attendre_boite()
+        Verifier(banc.Xdotool("getwindowname", boite).strip() == "Erreur", "an error box")
+        programme.Fermer_boite()
+        Rendre_focus(programme)
+    Verifier(programme.processus.poll() is None, "the editor still runs without a server")
+
+    os.environ["OKAVIRE_PULSE_PID"] = subprocess.run(
+        [os.path.join(ICI, "..", "outils", "pulse-demarrer")], check=True,
+        capture_output=True, text=True).stdout.strip()
+    banc.Separer_mixer()
+    session.capture = banc.Capture()
+    for touche in ("d", "F2"):
+        session.Touche(touche)
+    Verifier_egal(session.Lire("TEXTE.TXT"), b"abcd", "text saved after the server is back")
+    Verifier_egal(banc.Fenetres(banc.TITRE_BOITE), [], "error boxes once the server is back")
+    Verifier_entendu(session, ["D.PHO", "F2.PHO"])
+
+
+def Arreter_serveur(pid):
+    os.kill(pid, signal.SIGTERM)
+
+    def Parti():
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            return True
+        return False
+
+    banc.Attendre(Parti, banc.DELAI_DEMARRAGE, "the sound server to stop", 0.05)
+
+
+def Rendre_focus(programme):
+    """A closed box gives the keyboard back to the editor's window."""
+    banc.Attendre(lambda: banc.Xdotool("getwindowfocus").strip() == programme.fenetre,
+                  banc.DELAI_SON, "the editor to take the focus back")
+
+
 def Sans_serveur(executable, dossier):
     """No sound server: after its tone (silent here, but it lasts) the refusal's box; once
     it is closed the program ends, having written nothing and left the screen saver."""
@@ -236,6 +286,7 @@ SCENARIOS = {
     "lecture": (Lecture, None),
     "fichiers": (Fichiers, None),
     "clip_manquant": (Clip_manquant, "Q.PHO"),
+    "serveur_relance": (Serveur_relance, None),
 }
 
 
