@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,14 @@ constexpr auto pause_entre_clips = 40ms;
 // A run of silence at least this long comes before every onset.
 constexpr std::size_t silence_avant_attaque = 200;
 constexpr auto tic = 1ms;
+
+// The processor time the calling thread has used: what the calls cost it, apart from the
+// time it was kept waiting or was preempted on a loaded machine.
+std::chrono::nanoseconds Temps_processeur_du_thread() {
+    timespec temps{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
+    return std::chrono::seconds(temps.tv_sec) + std::chrono::nanoseconds(temps.tv_nsec);
+}
 
 double Millisecondes(Horloge::duration duree) {
     return std::chrono::duration<double, std::milli>(duree).count();
@@ -161,6 +170,8 @@ std::vector<std::size_t> Attaques(const std::vector<std::uint8_t>& octets) {
 
 struct Mesures {
     std::vector<double> fenetre_ms;              // open + prepare + write on the caller's thread
+    std::vector<double> ouverture_ms;            // the open alone
+    std::vector<double> processeur_ms;           // the caller's processor time in them
     std::vector<double> liberation_ms;           // reset + unprepare + close
     std::vector<Horloge::time_point> ouvertures; // of the clips written
     std::vector<Horloge::time_point> ecritures;
@@ -174,18 +185,23 @@ void Jouer_un_clip(Peripherique_wave_alsa& wave, const std::vector<std::uint8_t>
     entete.donnees = clip.data();
     entete.longueur = static_cast<std::uint32_t>(clip.size());
     Poignee_wave poignee = 0;
+    const auto processeur = Temps_processeur_du_thread();
     const auto debut = Horloge::now();
     if (const auto resultat = wave.Ouvrir(poignee, 0, Format_wave{}); resultat != 0) {
         mesures.refus.push_back(resultat);
         return;
     }
+    const auto ouvert = Horloge::now();
     auto resultat = wave.Preparer_entete(poignee, entete);
     if (resultat == 0) {
         resultat = wave.Ecrire(poignee, entete);
     }
     const auto fin = Horloge::now();
+    const auto processeur_utilise = Temps_processeur_du_thread() - processeur;
     if (resultat == 0) {
+        mesures.processeur_ms.push_back(Millisecondes(processeur_utilise));
         mesures.fenetre_ms.push_back(Millisecondes(fin - debut));
+        mesures.ouverture_ms.push_back(Millisecondes(ouvert - debut));
         mesures.ouvertures.push_back(debut);
         mesures.ecritures.push_back(fin);
     } else {
@@ -262,6 +278,8 @@ int main() {
     const bool atteint = Rang(mesures.fenetre_ms, 0.5) <= but_fenetre_ms;
     Imprimer("open + prepare + write", mesures.fenetre_ms,
              atteint ? "  goal <= 1 ms: met" : "  goal <= 1 ms: MISSED");
+    Imprimer("  of which the open", mesures.ouverture_ms, "");
+    Imprimer("  processor time of the caller in them", mesures.processeur_ms, "");
     Imprimer("reset + unprepare + close", mesures.liberation_ms, "");
     Imprimer("open to first sample in the capture",
              Delais_au_premier_echantillon(capture, mesures.ouvertures), "");

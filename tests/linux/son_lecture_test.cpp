@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/reserve_ouvertures.h"
 #include "son_outils.h"
 
 namespace okavire::systeme {
@@ -105,7 +106,14 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
         ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
     };
     un_clip(); // ALSA loads its configuration and plugin once per process
-    ASSERT_TRUE(Attendre_que([&] { return wave.Clips_en_cours() == 0; }, 10s));
+    // From then on the device holds its openings made in advance: they are not clips, and
+    // their streams are counted from here.
+    ASSERT_TRUE(Attendre_que(
+        [&] {
+            return wave.Clips_en_cours() == 0 &&
+                   wave.Ouvertures_d_avance_pretes() == Reserve_ouvertures::taille_reserve;
+        },
+        10s));
     const std::size_t threads = Nombre_threads();
     const std::size_t descripteurs = Nombre_descripteurs();
     for (int i = 0; i < 200; ++i) {

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/reserve_ouvertures.h"
 #include "linux/son/service_bip_alsa.h"
 #include "son_outils.h"
 
@@ -115,6 +118,64 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     Serveur_son::Reprendre();
     Clip_long reprise(wave);
     ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 10s));
+    EXPECT_TRUE(Attendre_que([&] { return Fait(reprise.entete); }, 10s));
+    reprise.Liberer();
+}
+
+// A device that has played a clip holds streams opened in advance; warm, it hands them over.
+void Chauffer(Peripherique_wave_alsa& peripherique) {
+    Clip_long clip(peripherique);
+    clip.octets.resize(50);
+    clip.entete.longueur = 50;
+    ASSERT_EQ(clip.Jouer(), 0u);
+    EXPECT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+    clip.Liberer();
+    ASSERT_TRUE(Attendre_que(
+        [&] {
+            return peripherique.Ouvertures_d_avance_pretes() == Reserve_ouvertures::taille_reserve;
+        },
+        10s));
+}
+
+// The streams opened in advance died with the server: the first clip after its return may
+// go unheard, but is over at once, and the next is heard.
+TEST_F(SonServeur, ServeurRedemarreLesOuverturesDAvanceNePerdentQueLePremierClip) {
+    Chauffer(wave);
+    ASSERT_TRUE(Serveur_son::Arreter());
+    ASSERT_TRUE(Serveur_son::Demarrer());
+    Capture_moniteur capture;
+
+    Clip_long premier(wave);
+    if (premier.Jouer() == 0) {
+        EXPECT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 5s));
+        premier.Liberer();
+    }
+    Clip_long second(wave);
+    second.octets.assign(octets_par_seconde / 4, '\x70');
+    second.entete.longueur = static_cast<std::uint32_t>(second.octets.size());
+    ASSERT_EQ(second.Jouer(), 0u);
+    EXPECT_TRUE(Attendre_que([&] { return Fait(second.entete); }, 10s));
+    second.Liberer();
+    ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
+    EXPECT_NE(capture.Octets().find(second.octets), std::string::npos);
+}
+
+// A stream opened in advance may take a clip that a frozen server never plays; no call waits
+// on the server beyond the bound, and once it answers again clips are heard.
+TEST_F(SonServeur, ServeurFigeLesOuverturesDAvanceNAttendentPasAuDelaDeLaBorne) {
+    Chauffer(presse);
+    Serveur_son::Figer();
+    std::vector<std::unique_ptr<Clip_long>> clips;
+    for (int i = 0; i < 4; ++i) {
+        clips.push_back(std::make_unique<Clip_long>(presse));
+        EXPECT_LT(Duree([&] { clips.back()->Jouer(); }), 1s);
+    }
+    for (const auto& clip : clips) {
+        EXPECT_LT(Duree([&] { clip->Liberer(); }), 500ms);
+    }
+    Serveur_son::Reprendre();
+    Clip_long reprise(presse);
+    ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 20s));
     EXPECT_TRUE(Attendre_que([&] { return Fait(reprise.entete); }, 10s));
     reprise.Liberer();
 }

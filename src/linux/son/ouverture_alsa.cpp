@@ -8,9 +8,13 @@ namespace okavire::systeme {
 
 Ouverture_alsa::Ouverture_alsa(std::shared_ptr<Suivi_son> suivi) : suivi_(std::move(suivi)) {}
 
-bool Ouverture_alsa::Lancer() {
+bool Ouverture_alsa::Lancer(std::chrono::milliseconds differe) {
     try {
-        std::thread([soi = shared_from_this()] { soi->Travailler(); }).detach();
+        std::thread([soi = shared_from_this(), differe] {
+            if (soi->Attendre_son_tour(differe)) {
+                soi->Travailler();
+            }
+        }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;
@@ -19,6 +23,8 @@ bool Ouverture_alsa::Lancer() {
 
 Resultat_wave Ouverture_alsa::Attendre_ouverture(std::chrono::steady_clock::time_point limite) {
     std::unique_lock verrou(mutex_);
+    reclamee_ = true; // a spare still biding its time opens at once
+    signal_.notify_all();
     signal_.wait_until(verrou, limite, [&] { return etape_ != Etape::ouverture; });
     if (etape_ == Etape::ouverture) {
         etape_ = Etape::abandonnee;
@@ -26,6 +32,16 @@ Resultat_wave Ouverture_alsa::Attendre_ouverture(std::chrono::steady_clock::time
         return ETIMEDOUT;
     }
     return static_cast<Resultat_wave>(resultat_ouverture_);
+}
+
+bool Ouverture_alsa::Prete() {
+    const std::lock_guard verrou(mutex_);
+    return etape_ == Etape::ouverte;
+}
+
+bool Ouverture_alsa::Refusee() {
+    const std::lock_guard verrou(mutex_);
+    return etape_ == Etape::refusee;
 }
 
 Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
@@ -39,6 +55,16 @@ Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
 }
 
 Resultat_wave Ouverture_alsa::Ecrire(Entete_wave& entete) {
+    bool confie = false;
+    const Resultat_wave resultat = Confier(entete, confie);
+    // Woken after the lock is let go, the thread takes the clip without waiting for it.
+    if (confie) {
+        signal_.notify_all();
+    }
+    return resultat;
+}
+
+Resultat_wave Ouverture_alsa::Confier(Entete_wave& entete, bool& confie) {
     const std::lock_guard verrou(mutex_);
     if (entete_ != &entete || (entete.drapeaux.load() & Entete_wave::prepare) == 0) {
         return EINVAL;
@@ -55,7 +81,7 @@ Resultat_wave Ouverture_alsa::Ecrire(Entete_wave& entete) {
     clip_en_attente_ = true;
     arret_ = false;
     suivi_->Commencer_clip();
-    signal_.notify_all();
+    confie = true;
     return 0;
 }
 
@@ -97,6 +123,13 @@ void Ouverture_alsa::Lacher_clip_en_attente() {
     suivi_->Finir_clip();
 }
 
+// False when closed meanwhile: nothing is opened then.
+bool Ouverture_alsa::Attendre_son_tour(std::chrono::milliseconds differe) {
+    std::unique_lock verrou(mutex_);
+    signal_.wait_for(verrou, differe, [&] { return fermee_ || reclamee_; });
+    return !fermee_;
+}
+
 void Ouverture_alsa::Travailler() {
     Pcm pcm;
     if (!Annoncer_ouverture(Ouvrir_pcm_clips(pcm))) {
@@ -133,12 +166,16 @@ std::optional<std::vector<std::uint8_t>> Ouverture_alsa::Attendre_clip() {
 }
 
 // Plays the clip to its last sample (the drain returns once it has been heard), or drops it
-// when stopped; a server gone away ends it early.
+// when stopped; a server gone away ends it early, and is reported, since a stream opened in
+// advance on it would stay as silent.
 void Ouverture_alsa::Jouer(snd_pcm_t* pcm, const std::vector<std::uint8_t>& clip) {
     if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED) {
         snd_pcm_prepare(pcm);
     }
     const int resultat = Ecrire_tout(pcm, clip, [this] { return arret_.load(); });
+    if (resultat != 0) {
+        suivi_->Signaler_flux_perdu();
+    }
     if (resultat != 0 || arret_) {
         snd_pcm_drop(pcm);
     } else {

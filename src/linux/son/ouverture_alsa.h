@@ -17,7 +17,8 @@ namespace okavire::systeme {
 
 // One opening of the wave device: a PCM of its own, opened, fed and drained by a thread of
 // its own so that the window's thread never waits on the sound server. The window's thread
-// only hands over a copy of the clip and reads the header's flags.
+// only hands over a copy of the clip and reads the header's flags. An opening may be
+// launched ahead of its clip, and wait ready until one is written or it is closed.
 //
 // The header belongs to the editor: the thread sets its done flag only while the header is
 // still attached, under the lock, and reset, unprepare and close detach it; after those
@@ -26,11 +27,16 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
   public:
     explicit Ouverture_alsa(std::shared_ptr<Suivi_son> suivi);
 
-    // Starts the opening's thread; false when no thread can be had.
-    bool Lancer();
+    // Starts the opening's thread, which opens the PCM once `differe` has passed or as soon
+    // as the opening is waited for; false when no thread can be had.
+    bool Lancer(std::chrono::milliseconds differe = std::chrono::milliseconds(0));
     // The open's result (0 or a positive error number) as soon as it is known. Past `limite`
     // the opening is given up with ETIMEDOUT, and its thread closes whatever it opens.
     Resultat_wave Attendre_ouverture(std::chrono::steady_clock::time_point limite);
+    // The PCM is open and configured.
+    bool Prete();
+    // The open failed.
+    bool Refusee();
 
     Resultat_wave Preparer(Entete_wave& entete);
     // Copies the clip and hands it to the thread, which marks the header done once played.
@@ -44,6 +50,9 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
   private:
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
 
+    // Under the lock: the clip copied for the thread; `confie` once it is there to be taken.
+    Resultat_wave Confier(Entete_wave& entete, bool& confie);
+    bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
     bool Annoncer_ouverture(int resultat);
     std::optional<std::vector<std::uint8_t>> Attendre_clip();
@@ -62,6 +71,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool clip_en_attente_ = false; // written, not yet taken by the thread
     bool en_lecture_ = false;      // taken by the thread, not yet played to its end
     bool fermee_ = false;
+    bool reclamee_ = false;          // a clip waits for the open
     std::atomic<bool> arret_{false}; // read by the thread between two periods
 };
 

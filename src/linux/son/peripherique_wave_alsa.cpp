@@ -22,11 +22,12 @@ std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
 } // namespace
 
 Peripherique_wave_alsa::Peripherique_wave_alsa(std::chrono::milliseconds borne_ouverture)
-    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()) {
+    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()), reserve_(suivi_) {
     Taire_alsa();
 }
 
 Peripherique_wave_alsa::~Peripherique_wave_alsa() {
+    reserve_.Vider();
     for (const auto& [poignee, ouverture] : ouvertures_) {
         ouverture->Fermer();
     }
@@ -69,8 +70,8 @@ Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_
     if (suivi_->Ouverture_bloquee()) {
         return ETIMEDOUT;
     }
-    auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
-    if (!ouverture->Lancer()) {
+    auto ouverture = Ouverture_a_attendre();
+    if (ouverture == nullptr) {
         return EAGAIN;
     }
     if (const Resultat_wave resultat = ouverture->Attendre_ouverture(Limite(borne_ouverture_));
@@ -79,7 +80,21 @@ Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_
     }
     poignee = ++derniere_poignee_;
     ouvertures_.emplace(poignee, std::move(ouverture));
+    // The server takes clips: the next one's opening is made now, while no key waits.
+    reserve_.Completer();
     return 0;
+}
+
+// A spare from the reserve, or else an opening launched now; null when no thread can be had.
+std::shared_ptr<Ouverture_alsa> Peripherique_wave_alsa::Ouverture_a_attendre() {
+    if (suivi_->Prendre_flux_perdu()) {
+        reserve_.Vider(); // opened on a server that has gone away since
+    }
+    if (auto ouverture = reserve_.Prendre()) {
+        return ouverture;
+    }
+    auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
+    return ouverture->Lancer() ? ouverture : nullptr;
 }
 
 Ouverture_alsa* Peripherique_wave_alsa::Trouver(Poignee_wave poignee) const {

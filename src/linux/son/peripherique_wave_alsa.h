@@ -7,6 +7,7 @@
 
 #include "core/plateforme/peripherique_wave.h"
 #include "linux/son/ouverture_alsa.h"
+#include "linux/son/reserve_ouvertures.h"
 #include "linux/son/suivi_son.h"
 
 namespace okavire::systeme {
@@ -18,6 +19,11 @@ namespace okavire::systeme {
 //
 // Every call that may wait on the sound server runs on another thread: the caller waits at
 // most the opening bound for an opening and `borne_verification` for a device query.
+//
+// Once a clip has opened, the device keeps a reserve of openings made in advance, so that
+// the next clip's opening is handed over at once and its write only passes the bytes to
+// the opening's thread. A stream found dead (the server went away) empties the reserve:
+// after the server comes back, the first clip may go unheard, and the next opens afresh.
 class Peripherique_wave_alsa : public Peripherique_wave {
   public:
     static constexpr std::chrono::milliseconds borne_ouverture_normale{100};
@@ -25,7 +31,7 @@ class Peripherique_wave_alsa : public Peripherique_wave {
 
     explicit Peripherique_wave_alsa(
         std::chrono::milliseconds borne_ouverture = borne_ouverture_normale);
-    // Closes what is still open; the clips' threads end by themselves.
+    // Closes what is still open, spares included; the clips' threads end by themselves.
     ~Peripherique_wave_alsa() override;
     Peripherique_wave_alsa(const Peripherique_wave_alsa&) = delete;
     Peripherique_wave_alsa& operator=(const Peripherique_wave_alsa&) = delete;
@@ -52,12 +58,17 @@ class Peripherique_wave_alsa : public Peripherique_wave {
         return suivi_->Attendre_fin_des_clips(borne);
     }
 
+    // Openings made in advance and ready to be handed over.
+    std::size_t Ouvertures_d_avance_pretes() const { return reserve_.Pretes(); }
+
   private:
     Ouverture_alsa* Trouver(Poignee_wave poignee) const;
+    std::shared_ptr<Ouverture_alsa> Ouverture_a_attendre();
 
     const std::chrono::milliseconds borne_ouverture_;
     const std::shared_ptr<Suivi_son> suivi_;
     std::map<Poignee_wave, std::shared_ptr<Ouverture_alsa>> ouvertures_;
+    Reserve_ouvertures reserve_;
     Poignee_wave derniere_poignee_ = 0;
 };
 

@@ -40,4 +40,12 @@ bool Suivi_son::Ouverture_bloquee() const {
     return abandons_ != 0;
 }
 
+void Suivi_son::Signaler_flux_perdu() {
+    flux_perdu_ = true;
+}
+
+bool Suivi_son::Prendre_flux_perdu() {
+    return flux_perdu_.exchange(false);
+}
+
 } // namespace okavire::systeme

@@ -1,0 +1,56 @@
+#include "linux/son/reserve_ouvertures.h"
+
+#include <algorithm>
+
+namespace okavire::systeme {
+
+Reserve_ouvertures::Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi)
+    : suivi_(std::move(suivi)) {}
+
+Reserve_ouvertures::~Reserve_ouvertures() {
+    Vider();
+}
+
+std::shared_ptr<Ouverture_alsa> Reserve_ouvertures::Prendre() {
+    std::erase_if(ouvertures_, [](const auto& ouverture) {
+        if (ouverture->Refusee()) {
+            ouverture->Fermer();
+            return true;
+        }
+        return false;
+    });
+    if (ouvertures_.empty()) {
+        return nullptr;
+    }
+    auto prete = std::ranges::find_if(ouvertures_, [](const auto& o) { return o->Prete(); });
+    if (prete == ouvertures_.end()) {
+        prete = ouvertures_.begin();
+    }
+    auto ouverture = std::move(*prete);
+    ouvertures_.erase(prete);
+    return ouverture;
+}
+
+void Reserve_ouvertures::Completer() {
+    while (ouvertures_.size() < taille_reserve) {
+        auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
+        if (!ouverture->Lancer(delai_avant_ouverture)) {
+            return;
+        }
+        ouvertures_.push_back(std::move(ouverture));
+    }
+}
+
+void Reserve_ouvertures::Vider() {
+    for (const auto& ouverture : ouvertures_) {
+        ouverture->Fermer();
+    }
+    ouvertures_.clear();
+}
+
+std::size_t Reserve_ouvertures::Pretes() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(ouvertures_, [](const auto& o) { return o->Prete(); }));
+}
+
+} // namespace okavire::systeme

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <memory>
+
+#include "linux/son/ouverture_alsa.h"
+#include "linux/son/suivi_son.h"
+
+namespace okavire::systeme {
+
+// Openings launched ahead of their clips: each opens and configures its PCM on its own thread
+// while no key waits, so that a clip's opening is only handed over. Used from the window's
+// thread alone. Every spare is a stream of the sound server, counted in its limit.
+class Reserve_ouvertures {
+  public:
+    static constexpr std::size_t taille_reserve = 2;
+    // A spare opens a little after it is asked for, so that the key that took the last one
+    // is handled, and its clip started, before the spare's open competes for the processor.
+    static constexpr std::chrono::milliseconds delai_avant_ouverture{5};
+
+    explicit Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi);
+    ~Reserve_ouvertures();
+    Reserve_ouvertures(const Reserve_ouvertures&) = delete;
+    Reserve_ouvertures& operator=(const Reserve_ouvertures&) = delete;
+
+    // A spare already open if there is one, else the oldest still opening; null when none
+    // is left. A spare whose open failed is closed: its refusal may be out of date.
+    std::shared_ptr<Ouverture_alsa> Prendre();
+    // Launches spares until the reserve is full.
+    void Completer();
+    // Closes every spare (their threads close the PCMs).
+    void Vider();
+    std::size_t Pretes() const;
+
+  private:
+    const std::shared_ptr<Suivi_son> suivi_;
+    std::deque<std::shared_ptr<Ouverture_alsa>> ouvertures_;
+};
+
+} // namespace okavire::systeme
