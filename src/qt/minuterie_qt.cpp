@@ -14,15 +14,28 @@ Minuterie_qt::Minuterie_qt() {
 }
 
 void Minuterie_qt::Activer() {
+    desactivee_ = false;
     minuteur_.start();
 }
 
 void Minuterie_qt::Desactiver() {
+    desactivee_ = true;
+    minuteur_.stop();
+}
+
+// Started again only when stopped: restarting a running timer would put its next tick off.
+void Minuterie_qt::Reveiller() {
+    if (!desactivee_ && !minuteur_.isActive()) {
+        minuteur_.start();
+    }
+}
+
+void Minuterie_qt::Reposer() {
     minuteur_.stop();
 }
 
 void Minuterie_qt::Relancer_si_active() {
-    if (minuteur_.isActive()) {
+    if (!desactivee_) {
         minuteur_.start();
     }
 }

@@ -48,6 +48,7 @@ void Boite_simulee::Afficher_erreur_plateforme(const std::string& texte) {
 
 void Minuterie_simulee::Activer() {
     active = true;
+    au_repos = false;
     journal_.Noter("timer on");
 }
 

@@ -40,13 +40,19 @@ class Boite_simulee : public Boite_message {
     Journal& journal_;
 };
 
-// Journal lines: "timer on", "timer off".
+// Journal lines: "timer on", "timer off". Resting and waking are not journaled (they change
+// nothing the user notices); `au_repos` tells whether the timer rests.
 class Minuterie_simulee : public Minuterie {
   public:
     explicit Minuterie_simulee(Journal& journal) : journal_(journal) {}
     void Activer() override;
     void Desactiver() override;
+    void Reveiller() override { au_repos = false; }
+    void Reposer() override { au_repos = true; }
+    // Whether a real timer would tick now.
+    bool Tourne() const { return active && !au_repos; }
     bool active = true; // enabled from the window's creation
+    bool au_repos = false;
 
   private:
     Journal& journal_;

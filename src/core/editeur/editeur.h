@@ -35,6 +35,10 @@ class Editeur {
     void Touche_relachee(std::uint16_t touche_virtuelle);
     void A_l_activation_de_la_fiche();
     void Timer1Timer();
+    // Whether the next tick has anything to do: a clip playing or an earlier one not yet
+    // released, a start or release of a clip not returned, an end-of-text check or a reading
+    // pending. When none is, the timer rests until a key starts something.
+    bool Tic_necessaire() const;
     // The program ends by another way than the third Escape: puts back what leaving puts
     // back (screen saver, mixer), once, and saves nothing. Does nothing before start-up or
     // after leaving.
@@ -68,6 +72,8 @@ class Editeur {
     void Pas_de_volume_suivant();
 
     // Speech.
+    void Executer_tic();
+    void Adapter_minuterie();
     std::uint8_t Extraire_code();
     void Annoncer_suivant();
     void Afficher_gros_caractere(std::uint8_t code);

@@ -17,13 +17,33 @@ bool Est_majuscule(std::uint8_t code) {
 } // namespace
 
 // The background pulse: notices the end of the clip; once no clip plays, speaks the end
-// of the text and reads under the caret when asked to.
-//
+// of the text and reads under the caret when asked to. Then rests the timer if nothing is
+// left to do: an idle editor takes no processor time.
+void Editeur::Timer1Timer() {
+    Executer_tic();
+    Adapter_minuterie();
+}
+
+bool Editeur::Tic_necessaire() const {
+    return etat.son_termine == 0 || pilote.Ouvertures_en_cours() > 0 || pilote.Appel_en_cours() ||
+           etat.controle_fin == 1 || etat.lecture_demandee == 1;
+}
+
+// Waking a timer that already ticks costs nothing, and neither brings back a timer that
+// the leaving has stopped.
+void Editeur::Adapter_minuterie() {
+    if (Tic_necessaire()) {
+        plateforme_.minuterie.Reveiller();
+    } else {
+        plateforme_.minuterie.Reposer();
+    }
+}
+
 // A tick may fall inside the box of a clip that could not be started. The work that
 // follows a clip then waits until that start has returned: the typed character is not in
 // the text yet, and a clip started from here, refused in turn, would open a box of its own
 // inside the first one, and so on without end.
-void Editeur::Timer1Timer() {
+void Editeur::Executer_tic() {
     pilote.Ramasser_ouvertures();
     if (etat.son_termine == 0) {
         pilote.Verifier_fin_son();
