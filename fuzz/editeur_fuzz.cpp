@@ -49,6 +49,7 @@ std::uint8_t Caractere(Lecteur_octets& lecteur) {
 }
 
 constexpr Resultat_wave code_refus = 7;
+constexpr std::uint8_t carte_refusee = 0x0E;
 constexpr std::uint32_t fin_de_tout_clip_ms = 10000;
 constexpr int tours_pour_finir = 1000;
 constexpr std::size_t pas_montres = 80;
@@ -89,8 +90,14 @@ Course::Course(Lecteur_octets& lecteur, Dossier_fuzz& dossier)
     dossier_.Preparer(lecteur_);
     // A clock that leaps a second at every read: the calibrated waits end at once.
     plateforme_.horloge.pas = 1000;
-    if (lecteur_.Oui()) {
+    // The sound card: a mixer with a speakers line or none, and now and then no output
+    // device, which the start-up refuses.
+    const std::uint8_t carte = lecteur_.Octet();
+    if ((carte & 1) != 0) {
         simulation::Monter_carte_typique(plateforme_.mixer);
+    }
+    if ((carte & carte_refusee) == carte_refusee) {
+        plateforme_.wave.sorties = 0;
     }
     // A modal box keeps the timer ticking: the input says how often, and whether clips
     // end meanwhile.
