@@ -80,9 +80,10 @@ Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& p
         }
         editeur.Memo2.Selectionner(depart, depart + phrase_tapee.size());
         editeur.Memo2.Recevoir_caractere(touche::retour_arriere);
-        if (editeur.Memo2.Texte() != texte) {
-            throw std::runtime_error("the typed keys did not insert their characters");
-        }
+    }
+    // Asked once at the end: the whole text in one piece closes the gap that typing keeps.
+    if (editeur.Memo2.Texte() != texte) {
+        throw std::runtime_error("the typed keys did not insert their characters");
     }
     return Resumer(std::move(couts));
 }

@@ -13,8 +13,8 @@ bool Est_blanc(char octet) {
 std::vector<Ligne_affichee> Decoupage::Lignes(std::size_t debut, std::size_t fin) const {
     std::vector<Ligne_affichee> lignes;
     while (true) {
-        const std::size_t saut = texte_.substr(0, fin).find("\r\n", debut);
-        if (saut == std::string_view::npos) {
+        const std::size_t saut = texte_.Saut_apres(debut);
+        if (saut == std::string::npos || saut >= fin) {
             Couper_paragraphe(debut, fin, lignes);
             return lignes;
         }

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 #include <vector>
 
 #include "core/zone_texte/table_lignes.h"
+#include "core/zone_texte/texte_a_trou.h"
 
 namespace okavire {
 
 // Word-wraps a text at a width in pixels, each byte as wide as the table says.
 class Decoupage {
   public:
-    Decoupage(std::string_view texte, const std::array<int, 256>& largeurs, int largeur)
+    Decoupage(const Texte_a_trou& texte, const std::array<int, 256>& largeurs, int largeur)
         : texte_(texte), largeurs_(largeurs), largeur_(largeur) {}
 
     // The lines of the paragraphs from `debut` (a paragraph's start) to `fin` (a line
@@ -25,7 +25,7 @@ class Decoupage {
     std::size_t Coupure(std::size_t debut, std::size_t fin) const;
     std::size_t Premier_hors_largeur(std::size_t debut, std::size_t fin) const;
 
-    std::string_view texte_;
+    const Texte_a_trou& texte_;
     const std::array<int, 256>& largeurs_;
     int largeur_;
 };

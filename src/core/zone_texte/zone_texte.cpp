@@ -16,7 +16,7 @@ Zone_texte::Zone_texte(const Mesure_texte& mesure, int largeur, int hauteur)
     : mesure_(mesure), largeur_(largeur), hauteur_(hauteur) {}
 
 void Zone_texte::Remplacer_texte(std::string texte) {
-    texte_ = std::move(texte);
+    texte_.Tout_remplacer(std::move(texte));
     premiere_visible_ = 0;
     Recouper();
     Apres_modification(0);
@@ -65,10 +65,10 @@ void Zone_texte::Recevoir_caractere(std::uint8_t caractere) {
 void Zone_texte::Inserer(std::string_view octets) {
     const std::size_t debut = Debut_selection();
     const std::size_t remplaces = Fin_selection() - debut;
-    if (limite_ && texte_.size() - remplaces + octets.size() > *limite_) {
+    if (limite_ && texte_.Longueur() - remplaces + octets.size() > *limite_) {
         return;
     }
-    texte_.replace(debut, remplaces, octets);
+    texte_.Remplacer(debut, remplaces, octets);
     Recouper_autour(debut, remplaces, octets.size());
     Apres_modification(debut + octets.size());
 }
@@ -77,7 +77,7 @@ void Zone_texte::Effacer(std::size_t debut, std::size_t fin) {
     if (debut == fin) {
         return;
     }
-    texte_.erase(debut, fin - debut);
+    texte_.Remplacer(debut, fin - debut, {});
     Recouper_autour(debut, fin - debut, 0);
     Apres_modification(debut);
 }

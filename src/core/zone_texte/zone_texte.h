@@ -11,6 +11,7 @@
 #include "core/plateforme/touches_virtuelles.h"
 #include "core/plateforme/vue_texte.h"
 #include "core/zone_texte/table_lignes.h"
+#include "core/zone_texte/texte_a_trou.h"
 
 namespace okavire {
 
@@ -28,10 +29,13 @@ class Zone_texte {
     // The area's size in pixels; the view's measure wraps and pages the lines.
     Zone_texte(const Mesure_texte& mesure, int largeur, int hauteur);
 
-    const std::string& Texte() const { return texte_; }
+    // The whole text in one piece: valid until the next edit. It gathers the bytes that
+    // typing left apart, so a view that shows a few lines asks for their bytes below.
+    const std::string& Texte() const { return texte_.Contigu(); }
+    char Octet(std::size_t position) const { return texte_[position]; }
     // Replaces the whole text; the caret goes to the start, the selection is cleared.
     void Remplacer_texte(std::string texte);
-    std::size_t Longueur() const { return texte_.size(); }
+    std::size_t Longueur() const { return texte_.Longueur(); }
 
     // The caret: the number of bytes before it.
     std::size_t SelStart() const;
@@ -107,7 +111,7 @@ class Zone_texte {
     const Mesure_texte& mesure_;
     int largeur_;
     int hauteur_;
-    std::string texte_;
+    Texte_a_trou texte_;
     std::size_t ancre_ = 0;
     std::size_t curseur_ = 0;
     std::size_t premiere_visible_ = 0;

@@ -14,7 +14,7 @@ std::vector<Ligne_affichee> Zone_texte::Lignes_affichees() const {
     for (std::size_t rang = 0; rang < lignes_.Nombre(); ++rang) {
         lignes.push_back(lignes_[rang]);
     }
-    if (lignes.back().longueur == 0 && lignes.back().debut == texte_.size()) {
+    if (lignes.back().longueur == 0 && lignes.back().debut == texte_.Longueur()) {
         lignes.pop_back();
     }
     return lignes;
@@ -33,8 +33,9 @@ void Zone_texte::Mesurer_octets() {
 
 void Zone_texte::Recouper() {
     Mesurer_octets();
-    lignes_.Tout_remplacer(Decoupage(texte_, largeurs_octets_, largeur_).Lignes(0, texte_.size()),
-                           texte_.size());
+    lignes_.Tout_remplacer(
+        Decoupage(texte_, largeurs_octets_, largeur_).Lignes(0, texte_.Longueur()),
+        texte_.Longueur());
 }
 
 // After `retires` bytes at `debut` gave way to `inseres` bytes: re-wraps the paragraphs
@@ -43,15 +44,15 @@ void Zone_texte::Recouper() {
 // the line breaks of the edited bytes and of their two neighbours can have appeared or gone.
 void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres) {
     Mesurer_octets();
-    const std::size_t saut_avant = debut >= 2 ? texte_.rfind("\r\n", debut - 2) : std::string::npos;
+    const std::size_t saut_avant = texte_.Saut_avant(debut);
     const std::size_t premier = saut_avant == std::string::npos ? 0 : saut_avant + 2;
-    const std::size_t saut_apres = texte_.find("\r\n", debut + inseres);
-    const std::size_t fin = saut_apres == std::string::npos ? texte_.size() : saut_apres;
+    const std::size_t saut_apres = texte_.Saut_apres(debut + inseres);
+    const std::size_t fin = saut_apres == std::string::npos ? texte_.Longueur() : saut_apres;
     // The same place in the text before the edit: a line break's start, or the text's end.
     const std::size_t ancienne_fin = fin - inseres + retires;
     lignes_.Remplacer(lignes_.Ligne_de(premier), lignes_.Ligne_de(ancienne_fin + 1) + 1,
                       Decoupage(texte_, largeurs_octets_, largeur_).Lignes(premier, fin),
-                      texte_.size());
+                      texte_.Longueur());
 }
 
 int Zone_texte::Largeur(std::size_t debut, std::size_t fin) const {

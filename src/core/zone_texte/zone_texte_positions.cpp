@@ -7,11 +7,11 @@
 namespace okavire {
 
 bool Zone_texte::Saut_de_ligne_a(std::size_t position) const {
-    return position + 1 < texte_.size() && texte_[position] == '\r' && texte_[position + 1] == '\n';
+    return texte_.Saut_de_ligne_a(position);
 }
 
 std::size_t Zone_texte::Normaliser(std::size_t position) const {
-    position = std::min(position, texte_.size());
+    position = std::min(position, texte_.Longueur());
     if (position > 0 && Saut_de_ligne_a(position - 1)) {
         return position - 1;
     }
@@ -29,7 +29,7 @@ std::size_t Zone_texte::Suivant(std::size_t position) const {
     if (Saut_de_ligne_a(position)) {
         return position + 2;
     }
-    return std::min(position + 1, texte_.size());
+    return std::min(position + 1, texte_.Longueur());
 }
 
 bool Zone_texte::Est_separateur(std::size_t position) const {
@@ -51,10 +51,10 @@ std::size_t Zone_texte::Mot_precedent(std::size_t position) const {
 
 // The start of the next word, or the text's end.
 std::size_t Zone_texte::Mot_suivant(std::size_t position) const {
-    while (position < texte_.size() && !Est_separateur(position)) {
+    while (position < texte_.Longueur() && !Est_separateur(position)) {
         ++position;
     }
-    while (position < texte_.size() && Est_separateur(position)) {
+    while (position < texte_.Longueur() && Est_separateur(position)) {
         ++position;
     }
     return position;

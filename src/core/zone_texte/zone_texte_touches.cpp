@@ -45,7 +45,7 @@ std::optional<std::size_t> Zone_texte::Cible(std::uint16_t touche_virtuelle,
     case touche::debut:
         return modificateurs.ctrl ? 0 : lignes_[Ligne_de(curseur_)].debut;
     case touche::fin:
-        return modificateurs.ctrl ? texte_.size() : Derniere_position(Ligne_de(curseur_));
+        return modificateurs.ctrl ? texte_.Longueur() : Derniere_position(Ligne_de(curseur_));
     case touche::haut:
         return Cible_verticale(-1);
     case touche::bas:
