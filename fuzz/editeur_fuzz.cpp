@@ -180,9 +180,9 @@ void Course::Taper(std::uint8_t caractere) {
     editeur_->Touche_relachee(touche);
 }
 
-// The timer ticks while it is enabled, even behind a box.
+// The timer ticks while it is enabled and not resting, behind a box too.
 void Course::Tic() {
-    if (plateforme_.minuterie.active) {
+    if (plateforme_.minuterie.Tourne()) {
         Avant_gestionnaire();
         editeur_->Timer1Timer();
     }
@@ -219,7 +219,7 @@ bool Course::Silencieux() const {
 
 // Time runs until every clip has played and the ticks have done what follows them.
 void Course::Laisser_finir() {
-    for (int tour = 0; tour < tours_pour_finir && plateforme_.minuterie.active; ++tour) {
+    for (int tour = 0; tour < tours_pour_finir && plateforme_.minuterie.Tourne(); ++tour) {
         Tic();
         Verifier();
         if (Silencieux()) {
@@ -273,6 +273,12 @@ void Course::Verifier() {
         Exiger(!Entre_13_et_10(texte, position), "never between the 13 and 10 of a line break");
     }
     Exiger(zone.Debut_selection() <= zone.Fin_selection(), "the selection in order");
+    const Etat_editeur& etat = editeur_->etat;
+    const bool travail_en_attente = etat.son_termine == 0 ||
+                                    editeur_->pilote.Ouvertures_en_cours() > 0 ||
+                                    etat.controle_fin == 1 || etat.lecture_demandee == 1;
+    Exiger(!travail_en_attente || !plateforme_.minuterie.active || plateforme_.minuterie.Tourne(),
+           "the timer never rests while a clip, a check or a reading waits for it");
     Compter_refus();
     Exiger(plateforme_.wave.Ouvertures_non_fermees() <=
                editeur_->pilote.Ouvertures_en_cours() + fermetures_refusees_,
