@@ -27,38 +27,60 @@ std::string Octets_au_hasard(std::mt19937& hasard) {
     return texte;
 }
 
-// An edit re-wraps only the paragraphs it touches: the lines kept must always be those of
-// the whole text wrapped afresh, wherever the edits jump to, whatever breaks they make or
-// join (a lone 13 and a lone 10 brought together, a break typed or deleted).
-TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntier) {
+// The bytes one at a time: unlike the whole text, they leave the gap that typing keeps.
+std::string Octets(const Zone_texte& zone) {
+    std::string texte;
+    for (std::size_t position = 0; position < zone.Longueur(); ++position) {
+        texte += zone.Octet(position);
+    }
+    return texte;
+}
+
+void Faire_un_geste(Zone_texte& zone, unsigned choix, unsigned a, unsigned b,
+                    const std::string& octets_au_hasard) {
     const std::string caracteres = "ab  \r\n\b\t";
+    if (choix < 70) {
+        zone.Recevoir_caractere(static_cast<std::uint8_t>(caracteres[a % caracteres.size()]));
+    } else if (choix < 80) {
+        zone.Recevoir_touche(touche::suppr, {});
+    } else if (choix < 90) {
+        zone.Placer_curseur(a % (zone.Longueur() + 1));
+    } else if (choix < 98) {
+        zone.Selectionner(a % (zone.Longueur() + 1), b % (zone.Longueur() + 1));
+    } else {
+        zone.Remplacer_texte(octets_au_hasard);
+    }
+}
+
+// An edit re-wraps only the paragraphs it touches and moves only the bytes between its
+// place and the last edit's: the text must always be the one a text area asked for its
+// whole text after every gesture holds, and the lines those of that text wrapped afresh,
+// wherever the edits jump to, whatever breaks they make or join (a lone 13 and a lone 10
+// brought together, a break typed or deleted).
+TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntier) {
     for (const int largeur : {35, 281}) {
         simulation::Mesure_fixe mesure;
         Zone_texte zone(mesure, largeur, 39);
+        Zone_texte temoin(mesure, largeur, 39);
         std::mt19937 hasard(static_cast<unsigned>(largeur) + 7);
-        for (int geste = 0; geste < 20000; ++geste) {
+        for (int geste = 0; geste < 8000; ++geste) {
             const unsigned choix = hasard() % 100;
-            if (choix < 70) {
-                zone.Recevoir_caractere(
-                    static_cast<std::uint8_t>(caracteres[hasard() % caracteres.size()]));
-            } else if (choix < 80) {
-                zone.Recevoir_touche(touche::suppr, {});
-            } else if (choix < 90) {
-                zone.Placer_curseur(hasard() % (zone.Longueur() + 1));
-            } else if (choix < 98) {
-                zone.Selectionner(hasard() % (zone.Longueur() + 1),
-                                  hasard() % (zone.Longueur() + 1));
-            } else {
-                zone.Remplacer_texte(Octets_au_hasard(hasard));
-            }
+            const unsigned a = hasard();
+            const unsigned b = hasard();
+            const std::string octets = choix >= 98 ? Octets_au_hasard(hasard) : "";
+            Faire_un_geste(zone, choix, a, b, octets);
+            Faire_un_geste(temoin, choix, a, b, octets);
+            const std::string& texte = temoin.Texte();
+            ASSERT_EQ(Octets(zone), texte) << "after gesture " << geste;
             Zone_texte entiere(mesure, largeur, 39);
-            entiere.Remplacer_texte(zone.Texte());
+            entiere.Remplacer_texte(texte);
             ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
                 << "after gesture " << geste << " at width " << largeur;
             for (const std::size_t position : {std::size_t{0}, zone.SelStart(), zone.Longueur()}) {
                 ASSERT_EQ(zone.Ligne_de(position), entiere.Ligne_de(position));
             }
         }
+        EXPECT_EQ(zone.Texte(), temoin.Texte());
     }
 }
 
