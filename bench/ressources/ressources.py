@@ -29,10 +29,10 @@ BUT_REPOS = 0.5  # % of one core
 MARGE_DEMARRAGE_MS = 150
 PAS_ESSAI_DEMARRAGE = 0.02
 FRAPPES_MEMOIRE = 10000
-DELAI_FRAPPE_MEMOIRE_MS = 10
+PAS_FRAPPE_MEMOIRE = 0.005
 MARGE_MEMOIRE_KO = 1024
 FRAPPES_SOUTENUES = 1200  # 20 keys a second for 60 s
-DELAI_FRAPPE_SOUTENUE_MS = 50
+PAS_FRAPPE_SOUTENUE = 0.045  # plus the key itself: about 50 ms
 PHRASE = "le petit chat dort sous la table "
 TEXTE_ANCIEN = b"ancien texte"
 DELAI_RETOUR = 30.0
@@ -60,6 +60,15 @@ def Resident_ko(pid):
 
 def Descripteurs(pid):
     return len(os.listdir(f"/proc/{pid}/fd"))
+
+
+def Compte_rendu(sauve, tape):
+    if sauve == tape:
+        return f"every key inserted ({len(tape)})   ok"
+    commun = next((i for i, (a, b) in enumerate(zip(sauve, tape)) if a != b),
+                  min(len(sauve), len(tape)))
+    return (f"{len(sauve)} characters saved for {len(tape)} typed, first difference at "
+            f"{commun}: {sauve[commun:commun + 20]!r}   MISSED")
 
 
 def Verdict(bon):
@@ -141,8 +150,14 @@ def Effacer_texte(programme, capture):
     Attendre_calme(capture)
 
 
-def Taper(texte, delai_ms):
-    banc.Xdotool("type", "--delay", str(delai_ms), texte)
+def Taper(texte, pas):
+    """Sends one key every `pas` seconds through one xdotool process reading its commands,
+    so that no process start falls between two keys; gives the seconds it took."""
+    noms = {" ": "space"}
+    commandes = "".join(f"key {noms.get(c, c)}\nsleep {pas}\n" for c in texte)
+    debut = time.monotonic()
+    subprocess.run(["xdotool", "-"], input=commandes, text=True, check=True)
+    return time.monotonic() - debut
 
 
 def Sauver_et_lire(programme, capture, dossier):
@@ -152,8 +167,9 @@ def Sauver_et_lire(programme, capture, dossier):
         with open(chemin, "rb") as fichier:
             return fichier.read()
 
+    avant = Lire()
     programme.Touches("F2")
-    banc.Attendre(lambda: Lire() != TEXTE_ANCIEN, DELAI_RETOUR, "TEXTE.TXT saved", 0.05)
+    banc.Attendre(lambda: Lire() != avant, DELAI_RETOUR, "TEXTE.TXT saved", 0.05)
     Attendre_calme(capture)
     return Lire().decode("cp1252")
 
@@ -186,17 +202,17 @@ def main():
         repos_frappe = Mesurer_repos(pid, lambda: programme.Touches("a"))
         Attendre_calme(capture)
 
+        memoire = Texte_a_taper(FRAPPES_MEMOIRE)
         Effacer_texte(programme, capture)
-        Taper(Texte_a_taper(FRAPPES_MEMOIRE), DELAI_FRAPPE_MEMOIRE_MS)
+        duree_memoire = Taper(memoire, PAS_FRAPPE_MEMOIRE)
         Attendre_calme(capture)
         residente_apres = Resident_ko(pid)
+        sauve_memoire = Sauver_et_lire(programme, capture, dossier)
 
         Effacer_texte(programme, capture)
         descripteurs_avant = Descripteurs(pid)
         soutenu = Texte_a_taper(FRAPPES_SOUTENUES)
-        debut_soutenu = time.monotonic()
-        Taper(soutenu, DELAI_FRAPPE_SOUTENUE_MS)
-        duree_soutenue = time.monotonic() - debut_soutenu
+        duree_soutenue = Taper(soutenu, PAS_FRAPPE_SOUTENUE)
         Attendre_calme(capture)
         boites = len(banc.Fenetres(banc.TITRE_BOITE))
         sauve = Sauver_et_lire(programme, capture, dossier)
@@ -226,11 +242,9 @@ def main():
     print(f"  after start-up          {residente_avant:7d} kB")
     print(f"  after {FRAPPES_MEMOIRE} keys        {residente_apres:7d} kB   goal <= {limite} kB"
           f"   {Verdict(residente_apres <= limite)}")
-    perdues = FRAPPES_SOUTENUES - len(sauve) if sauve != soutenu else 0
+    print(f"  keys typed in {duree_memoire:.1f} s   {Compte_rendu(sauve_memoire, memoire)}")
     print(f"Sustained typing: {FRAPPES_SOUTENUES} keys in {duree_soutenue:.1f} s:")
-    print(f"  text saved by F2        {'the keys typed' if sauve == soutenu else 'DIFFERS'}"
-          f" ({len(sauve)} of {FRAPPES_SOUTENUES} characters, {perdues} missing)"
-          f"   {Verdict(sauve == soutenu)}")
+    print(f"  text saved by F2        {Compte_rendu(sauve, soutenu)}")
     print(f"  descriptors             {descripteurs_avant} before, {descripteurs_apres} after"
           f"   {Verdict(descripteurs_apres <= descripteurs_avant)}")
     print(f"  error boxes             {boites}   {Verdict(boites == 0)}")
