@@ -44,6 +44,14 @@ bool Ouverture_alsa::Refusee() {
     return etape_ == Etape::refusee;
 }
 
+// While no clip is written, the thread leaves the PCM alone, so it may be asked here. The
+// delay query answers from what the stream knows, with an error once its server is gone.
+bool Ouverture_alsa::Flux_perdu() {
+    const std::lock_guard verrou(mutex_);
+    snd_pcm_sframes_t retard = 0;
+    return pcm_ != nullptr && !Clip_ecrit() && snd_pcm_delay(pcm_, &retard) < 0;
+}
+
 Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
     const std::lock_guard verrou(mutex_);
     if (entete_ != nullptr && entete_ != &entete) {
@@ -78,6 +86,7 @@ Resultat_wave Ouverture_alsa::Confier(Entete_wave& entete, bool& confie) {
         return 0;
     }
     clip_.assign(entete.donnees, entete.donnees + entete.longueur);
+    numero_clip_ = suivi_->Numeroter_clip();
     clip_en_attente_ = true;
     arret_ = false;
     suivi_->Commencer_clip();
@@ -120,6 +129,7 @@ void Ouverture_alsa::Lacher_clip_en_attente() {
     }
     clip_en_attente_ = false;
     clip_.clear();
+    suivi_->Clip_parti(numero_clip_);
     suivi_->Finir_clip();
 }
 
@@ -132,7 +142,8 @@ bool Ouverture_alsa::Attendre_son_tour(std::chrono::milliseconds differe) {
 
 void Ouverture_alsa::Travailler() {
     Pcm pcm;
-    if (!Annoncer_ouverture(Ouvrir_pcm_clips(pcm))) {
+    const int resultat = Ouvrir_pcm_clips(pcm);
+    if (!Annoncer_ouverture(pcm.get(), resultat)) {
         return; // the PCM, if any, closes here, off the window's thread
     }
     while (const auto clip = Attendre_clip()) {
@@ -142,7 +153,7 @@ void Ouverture_alsa::Travailler() {
 }
 
 // False when the thread has nothing more to do: the open failed, or was given up.
-bool Ouverture_alsa::Annoncer_ouverture(int resultat) {
+bool Ouverture_alsa::Annoncer_ouverture(snd_pcm_t* pcm, int resultat) {
     const std::lock_guard verrou(mutex_);
     if (etape_ == Etape::abandonnee) {
         suivi_->Finir_abandon();
@@ -150,29 +161,35 @@ bool Ouverture_alsa::Annoncer_ouverture(int resultat) {
     }
     etape_ = resultat == 0 ? Etape::ouverte : Etape::refusee;
     resultat_ouverture_ = resultat;
+    pcm_ = resultat == 0 ? pcm : nullptr;
     signal_.notify_all();
     return resultat == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> Ouverture_alsa::Attendre_clip() {
+std::optional<Ouverture_alsa::Clip_confie> Ouverture_alsa::Attendre_clip() {
     std::unique_lock verrou(mutex_);
     signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_; });
     if (fermee_) {
+        pcm_ = nullptr; // the thread closes it now
         return std::nullopt;
     }
     clip_en_attente_ = false;
     en_lecture_ = true;
-    return std::move(clip_);
+    return Clip_confie{numero_clip_, std::move(clip_)};
 }
 
 // Plays the clip to its last sample (the drain returns once it has been heard), or drops it
 // when stopped; a server gone away ends it early, and is reported, since a stream opened in
 // advance on it would stay as silent.
-void Ouverture_alsa::Jouer(snd_pcm_t* pcm, const std::vector<std::uint8_t>& clip) {
+void Ouverture_alsa::Jouer(snd_pcm_t* pcm, const Clip_confie& clip) {
     if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED) {
         snd_pcm_prepare(pcm);
     }
-    const int resultat = Ecrire_tout(pcm, clip, [this] { return arret_.load(); });
+    suivi_->Attendre_son_tour(clip.numero, attente_tour);
+    const auto parti = [this, numero = clip.numero] { suivi_->Clip_parti(numero); };
+    const int resultat = Ecrire_tout(
+        pcm, clip.octets, [this] { return arret_.load(); }, parti);
+    parti(); // also when nothing could be written
     if (resultat != 0) {
         suivi_->Signaler_flux_perdu();
     }

@@ -37,6 +37,9 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool Prete();
     // The open failed.
     bool Refusee();
+    // Open ahead of its clip, the stream has lost its server since: it would take a clip
+    // and stay silent. Asked without waiting on the server.
+    bool Flux_perdu();
 
     Resultat_wave Preparer(Entete_wave& entete);
     // Copies the clip and hands it to the thread, which marks the header done once played.
@@ -49,14 +52,21 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
 
   private:
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
+    // The longest a clip's thread waits for the clips written before it to start.
+    static constexpr std::chrono::milliseconds attente_tour{20};
+
+    struct Clip_confie {
+        std::uint64_t numero;
+        std::vector<std::uint8_t> octets;
+    };
 
     // Under the lock: the clip copied for the thread; `confie` once it is there to be taken.
     Resultat_wave Confier(Entete_wave& entete, bool& confie);
     bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
-    bool Annoncer_ouverture(int resultat);
-    std::optional<std::vector<std::uint8_t>> Attendre_clip();
-    void Jouer(snd_pcm_t* pcm, const std::vector<std::uint8_t>& clip);
+    bool Annoncer_ouverture(snd_pcm_t* pcm, int resultat);
+    std::optional<Clip_confie> Attendre_clip();
+    void Jouer(snd_pcm_t* pcm, const Clip_confie& clip);
     void Finir_clip();
     void Lacher_clip_en_attente();
     bool Clip_ecrit() const { return clip_en_attente_ || en_lecture_; }
@@ -68,8 +78,10 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     int resultat_ouverture_ = 0;
     Entete_wave* entete_ = nullptr; // the attached header, if any
     std::vector<std::uint8_t> clip_;
-    bool clip_en_attente_ = false; // written, not yet taken by the thread
-    bool en_lecture_ = false;      // taken by the thread, not yet played to its end
+    std::uint64_t numero_clip_ = 0; // the clip's place in the order clips were written
+    snd_pcm_t* pcm_ = nullptr;      // the thread's PCM while it is open and waits for clips
+    bool clip_en_attente_ = false;  // written, not yet taken by the thread
+    bool en_lecture_ = false;       // taken by the thread, not yet played to its end
     bool fermee_ = false;
     bool reclamee_ = false;          // a clip waits for the open
     std::atomic<bool> arret_{false}; // read by the thread between two periods

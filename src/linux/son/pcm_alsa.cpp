@@ -104,7 +104,7 @@ bool Accepte_format_clips(snd_pcm_t* pcm) {
 }
 
 int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
-                const std::function<bool()>& arreter) {
+                const std::function<bool()>& arreter, const std::function<void()>& demarre) {
     std::size_t ecrits = 0;
     while (ecrits < echantillons.size() && !arreter()) {
         const auto morceau =
@@ -112,6 +112,9 @@ int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
         const snd_pcm_sframes_t resultat =
             snd_pcm_writei(pcm, echantillons.data() + ecrits, morceau);
         if (resultat >= 0) {
+            if (ecrits == 0 && resultat > 0 && demarre) {
+                demarre();
+            }
             ecrits += static_cast<std::size_t>(resultat);
             continue;
         }

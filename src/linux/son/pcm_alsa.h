@@ -31,9 +31,10 @@ int Ouvrir_pcm_clips(Pcm& pcm);
 // True when the PCM takes the clips' format.
 bool Accepte_format_clips(snd_pcm_t* pcm);
 
-// Writes every sample, waiting for room, unless `arreter` answers true between two periods.
-// Gives 0, or ALSA's error number made positive when the stream cannot go on.
+// Writes every sample, waiting for room, unless `arreter` answers true between two periods;
+// `demarre`, if given, is called once the first samples are written (the stream has
+// started). Gives 0, or ALSA's error number made positive when the stream cannot go on.
 int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
-                const std::function<bool()>& arreter);
+                const std::function<bool()>& arreter, const std::function<void()>& demarre = {});
 
 } // namespace okavire::systeme

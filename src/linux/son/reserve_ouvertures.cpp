@@ -12,6 +12,12 @@ Reserve_ouvertures::~Reserve_ouvertures() {
 }
 
 std::shared_ptr<Ouverture_alsa> Reserve_ouvertures::Prendre() {
+    // A spare whose server went away would take the clip and stay silent: the spares all go,
+    // and the clip gets an opening of its own, whose refusal the user is told of.
+    if (std::ranges::any_of(ouvertures_, [](const auto& o) { return o->Flux_perdu(); })) {
+        Vider();
+        return nullptr;
+    }
     std::erase_if(ouvertures_, [](const auto& ouverture) {
         if (ouverture->Refusee()) {
             ouverture->Fermer();

@@ -26,7 +26,8 @@ class Reserve_ouvertures {
     Reserve_ouvertures& operator=(const Reserve_ouvertures&) = delete;
 
     // A spare already open if there is one, else the oldest still opening; null when none
-    // is left. A spare whose open failed is closed: its refusal may be out of date.
+    // is left, or when the spares' server has gone away (they are closed then). A spare
+    // whose open failed is closed: its refusal may be out of date.
     std::shared_ptr<Ouverture_alsa> Prendre();
     // Launches spares until the reserve is full.
     void Completer();

@@ -48,4 +48,23 @@ bool Suivi_son::Prendre_flux_perdu() {
     return flux_perdu_.exchange(false);
 }
 
+std::uint64_t Suivi_son::Numeroter_clip() {
+    const std::lock_guard verrou(mutex_);
+    clips_a_partir_.insert(++dernier_numero_);
+    return dernier_numero_;
+}
+
+void Suivi_son::Attendre_son_tour(std::uint64_t numero, std::chrono::milliseconds borne) {
+    std::unique_lock verrou(mutex_);
+    tour_.wait_for(verrou, borne,
+                   [&] { return clips_a_partir_.empty() || *clips_a_partir_.begin() >= numero; });
+}
+
+void Suivi_son::Clip_parti(std::uint64_t numero) {
+    const std::lock_guard verrou(mutex_);
+    if (clips_a_partir_.erase(numero) != 0) {
+        tour_.notify_all();
+    }
+}
+
 } // namespace okavire::systeme

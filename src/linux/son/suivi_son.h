@@ -4,7 +4,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <set>
 
 namespace okavire::systeme {
 
@@ -29,12 +31,23 @@ class Suivi_son {
     // True once after a stream was lost.
     bool Prendre_flux_perdu();
 
+    // Clips start in the order they were written, though each has a thread of its own: a
+    // clip takes a number when written, and its thread waits, `borne` at most, until every
+    // earlier clip has started or been dropped.
+    std::uint64_t Numeroter_clip();
+    void Attendre_son_tour(std::uint64_t numero, std::chrono::milliseconds borne);
+    // The clip has started (its first samples are with the server), or will never start.
+    void Clip_parti(std::uint64_t numero);
+
   private:
     mutable std::mutex mutex_;
     std::condition_variable plus_de_clip_;
     std::size_t clips_ = 0;
     std::size_t abandons_ = 0;
     std::atomic<bool> flux_perdu_{false};
+    std::condition_variable tour_;
+    std::set<std::uint64_t> clips_a_partir_;
+    std::uint64_t dernier_numero_ = 0;
 };
 
 } // namespace okavire::systeme
