@@ -1,8 +1,13 @@
+#include <malloc.h>
+
 #include <QApplication>
 
 #include "app/programme.h"
 
 int main() {
+    // Every clip plays on a short-lived thread of its own; with an allocation arena per
+    // thread, the memory those threads free would stay with the process as it types on.
+    mallopt(M_ARENA_MAX, 2);
     // The program takes no command line: Qt is given the program's name alone.
     int nombre_arguments = 1;
     char nom[] = "okavire";
