@@ -19,7 +19,6 @@ class Geometrie_texte {
 
     // Every line the caret can be on: the displayed lines, and the empty line after a
     // final line break or of an empty text.
-    const std::vector<Ligne_affichee>& Lignes() const { return lignes_; }
     std::size_t Ligne_de(std::size_t position) const;
     int Haut_de_ligne(std::size_t ligne) const;
     int X_de(std::size_t position) const;
@@ -29,9 +28,10 @@ class Geometrie_texte {
     std::size_t Position_au_point(QPoint point) const;
 
   private:
+    int Largeur_octet(std::size_t position) const;
+
     const Zone_texte& zone_;
     const Mesure_texte& mesure_;
-    std::vector<Ligne_affichee> lignes_;
 };
 
 } // namespace okavire::qt

@@ -169,18 +169,17 @@ void Vue_texte_qt::paintEvent(QPaintEvent*) {
         return;
     }
     const Geometrie_texte geometrie(*zone, *this);
-    const std::string& texte = zone->Texte();
     const int ascendante = QFontMetrics(font()).ascent();
-    const auto& lignes = geometrie.Lignes();
-    for (std::size_t rang = zone->Premiere_ligne_visible(); rang < lignes.size(); ++rang) {
+    for (std::size_t rang = zone->Premiere_ligne_visible(); rang < zone->Nombre_lignes(); ++rang) {
         const int haut = geometrie.Haut_de_ligne(rang);
         if (haut >= height()) {
             break;
         }
+        const Ligne_affichee ligne = zone->Ligne(rang);
         int x = 0;
-        for (std::size_t position = lignes[rang].debut;
-             position < lignes[rang].debut + lignes[rang].longueur; ++position) {
-            const auto octet = static_cast<unsigned char>(texte[position]);
+        for (std::size_t position = ligne.debut; position < ligne.debut + ligne.longueur;
+             ++position) {
+            const auto octet = static_cast<unsigned char>(zone->Octet(position));
             const bool choisi =
                 position >= zone->Debut_selection() && position < zone->Fin_selection();
             const QRect cellule(x, haut, largeurs_[octet], hauteur_ligne_);
