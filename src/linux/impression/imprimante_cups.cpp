@@ -29,12 +29,15 @@ bool Reussi(ipp_status_t etat) {
 
 void Imprimante_cups::Ouvrir() {
     Liberer();
+    cups_ = &bibliotheque_.Charger();
     Trouver_destination();
-    connexion_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                  delai_connexion_ms, nullptr));
+    connexion_ =
+        Connexion(cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                                      cups_->cupsEncryption(), 1, delai_connexion_ms, nullptr),
+                  cups_->httpClose);
     if (!connexion_) {
         Echouer("Impression impossible : le service d'impression ne répond pas",
-                cupsLastErrorString());
+                cups_->cupsLastErrorString());
     }
     Commencer_travail();
 }
@@ -42,26 +45,30 @@ void Imprimante_cups::Ouvrir() {
 // The user's default destination: the one chosen in the user's printer options, else the
 // scheduler's default.
 void Imprimante_cups::Trouver_destination() {
-    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    cups_dest_t* destination = cups_->cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (destination == nullptr) {
-        Echouer("Impression impossible : aucune imprimante par défaut", cupsLastErrorString());
+        Echouer("Impression impossible : aucune imprimante par défaut",
+                cups_->cupsLastErrorString());
     }
     destination_ = destination->name;
-    cupsFreeDests(1, destination);
+    cups_->cupsFreeDests(1, destination);
 }
 
 // Creates the job; its document starts with the first line.
 void Imprimante_cups::Commencer_travail() {
-    travail_ = cupsCreateJob(connexion_.get(), destination_.c_str(), titre_travail, 0, nullptr);
+    travail_ =
+        cups_->cupsCreateJob(connexion_.get(), destination_.c_str(), titre_travail, 0, nullptr);
     if (travail_ == 0) {
-        Echouer("Impression impossible : le travail n'a pas pu commencer", cupsLastErrorString());
+        Echouer("Impression impossible : le travail n'a pas pu commencer",
+                cups_->cupsLastErrorString());
     }
 }
 
 void Imprimante_cups::Commencer_document() {
-    if (cupsStartDocument(connexion_.get(), destination_.c_str(), travail_, titre_travail,
-                          CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
-        Echouer("Impression impossible : le document n'a pas pu commencer", cupsLastErrorString());
+    if (cups_->cupsStartDocument(connexion_.get(), destination_.c_str(), travail_, titre_travail,
+                                 CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
+        Echouer("Impression impossible : le document n'a pas pu commencer",
+                cups_->cupsLastErrorString());
     }
     document_commence_ = true;
 }
@@ -74,10 +81,10 @@ void Imprimante_cups::Ecrire_ligne(std::string_view ligne) {
         Commencer_document();
     }
     const std::string texte = Vers_utf8(ligne) + "\n";
-    if (cupsWriteRequestData(connexion_.get(), texte.data(), texte.size()) !=
+    if (cups_->cupsWriteRequestData(connexion_.get(), texte.data(), texte.size()) !=
         HTTP_STATUS_CONTINUE) {
         Echouer("Impression interrompue : une ligne n'a pas pu être envoyée",
-                std::strerror(httpError(connexion_.get())));
+                std::strerror(cups_->httpError(connexion_.get())));
     }
 }
 
@@ -89,13 +96,13 @@ void Imprimante_cups::Fermer() {
         return;
     }
     if (!document_commence_) {
-        if (!Reussi(cupsCancelJob2(connexion_.get(), destination_.c_str(), travail_, 0))) {
+        if (!Reussi(cups_->cupsCancelJob2(connexion_.get(), destination_.c_str(), travail_, 0))) {
             Echouer("Impression interrompue : le travail vide n'a pas pu être terminé",
-                    cupsLastErrorString());
+                    cups_->cupsLastErrorString());
         }
-    } else if (!Reussi(cupsFinishDocument(connexion_.get(), destination_.c_str()))) {
+    } else if (!Reussi(cups_->cupsFinishDocument(connexion_.get(), destination_.c_str()))) {
         Echouer("Impression interrompue : le travail n'a pas pu être terminé",
-                cupsLastErrorString());
+                cups_->cupsLastErrorString());
     }
     Liberer();
 }
@@ -106,7 +113,7 @@ void Imprimante_cups::Echouer(const std::string& quoi, const char* raison) {
     // through a connection of its own, and fails as well when the scheduler is gone.
     connexion_.reset();
     if (travail_ != 0) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), travail_, 0);
+        cups_->cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), travail_, 0);
     }
     Liberer();
     throw Erreur_plateforme(texte);
