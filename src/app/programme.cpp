@@ -21,6 +21,10 @@ Programme::Programme()
                   wave_,
                   mixer_},
       editeur_(plateforme_), avis_signal_(signaux_.Descripteur(), QSocketNotifier::Read) {
+    // The sound server's answers take tens of milliseconds each: they are asked now, on
+    // other threads, while the window shows and the wait calibrates.
+    wave_.Verifier_d_avance();
+    mixer_.Lire_d_avance();
     fenetre_.Relier(editeur_);
     fenetre_.Sur_fermeture([this] { Quitter_apres_les_clips(); });
     fenetre_.Sur_fermeture_systeme([this] { Finir_autrement(); });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "linux/mixer_carte.h"
+#include "linux/son_outils.h"
 
 namespace okavire::test {
 namespace {
@@ -86,6 +87,18 @@ TEST_F(MixerPulse, UnAutreProgrammeChangeLeVolumeLeDepartRendCeluiDeLUtilisateur
     politique.Quitter();
     EXPECT_EQ(Volume_puits(), volume_utilisateur);
     EXPECT_TRUE(Puits_muet());
+}
+
+// The card is kept open from one step to the next: a server started again in between must
+// be found again, not written through the closed connection.
+TEST_F(MixerPulse, ServeurRelanceEntreDeuxPasLeVolumeSuit) {
+    politique.Demarrer();
+    politique.Pas(2);
+    ASSERT_TRUE(systeme::essai::Serveur_son::Arreter());
+    ASSERT_TRUE(systeme::essai::Serveur_son::Demarrer());
+    politique.Pas(3);
+    EXPECT_TRUE(politique.journal.Lignes().empty());
+    EXPECT_EQ(Volume_puits(), 16375);
 }
 
 } // namespace

@@ -18,8 +18,8 @@ std::unique_ptr<Carte_alsa> Carte_alsa::Ouvrir(const std::string& nom, Identifia
     return carte;
 }
 
-void Carte_alsa::Actualiser() {
-    snd_mixer_handle_events(mixer_);
+bool Carte_alsa::Actualiser() {
+    return snd_mixer_handle_events(mixer_) >= 0;
 }
 
 Carte_alsa::~Carte_alsa() {

@@ -57,8 +57,9 @@ class Carte_alsa {
     const Controle_alsa* Controle(std::uint32_t id) const;
     // Takes in the changes the card has told of since (its own writes' and other programs'),
     // so that values read are current and a write does not put back older ones: a write
-    // sends every control of its element as ALSA last knew them.
-    void Actualiser();
+    // sends every control of its element as ALSA last knew them. False when the card no
+    // longer answers (its sound server has gone away).
+    bool Actualiser();
 
     // Used while the card is read.
     // References stay valid as lines are added.

@@ -1,18 +1,50 @@
 #include "linux/mixer/mixer_alsa.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "linux/mixer/valeurs_alsa.h"
 
 namespace okavire::systeme {
 
+void Mixer_alsa::Lire_d_avance() {
+    if (lecture_d_avance_.valid()) {
+        return;
+    }
+    try {
+        // The identifiers are the thread's alone until the reading is taken.
+        lecture_d_avance_ =
+            std::async(std::launch::async, [this] { return Carte_alsa::Ouvrir(nom_carte_, ids_); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the count reads the card itself.
+    }
+}
+
+std::unique_ptr<Carte_alsa> Mixer_alsa::Prendre_lecture_d_avance() {
+    if (!lecture_d_avance_.valid()) {
+        return nullptr;
+    }
+    return lecture_d_avance_.get();
+}
+
 std::uint32_t Mixer_alsa::Nombre_peripheriques() {
-    carte_.reset(); // the earlier reading is closed before the card is opened again
+    if (!carte_) {
+        carte_ = Prendre_lecture_d_avance();
+    }
+    // A card that still answers is kept, with the changes made since taken in; one whose
+    // server has gone away is closed and opened again.
+    if (carte_ && carte_->Actualiser()) {
+        return 1;
+    }
+    carte_.reset();
     carte_ = Carte_alsa::Ouvrir(nom_carte_, ids_);
     return carte_ ? 1 : 0;
 }
 
 Carte_alsa* Mixer_alsa::Carte() {
+    if (!carte_) {
+        carte_ = Prendre_lecture_d_avance();
+    }
     if (!carte_) {
         carte_ = Carte_alsa::Ouvrir(nom_carte_, ids_);
     }

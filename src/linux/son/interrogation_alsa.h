@@ -17,4 +17,14 @@ int Essayer_pcm(snd_pcm_stream_t sens, std::chrono::steady_clock::time_point lim
 // when that output takes it.
 int Lire_formats_sortie(std::uint32_t& formats, std::chrono::steady_clock::time_point limite);
 
+// Every answer of the device check, asked at once.
+struct Reponses_verification {
+    int entree = 0;            // `default` opened for capture
+    int sortie = 0;            // `default` opened for playback
+    std::uint32_t formats = 0; // the clips' format bit when the playback takes it
+};
+
+// Asks them on the caller's thread: it may block for as long as the server does not answer.
+Reponses_verification Interroger_pcm();
+
 } // namespace okavire::systeme

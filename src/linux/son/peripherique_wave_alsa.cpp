@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "linux/son/interrogation_alsa.h"
 #include "linux/son/pcm_alsa.h"
 
 namespace okavire::systeme {
@@ -33,20 +32,47 @@ Peripherique_wave_alsa::~Peripherique_wave_alsa() {
     }
 }
 
+void Peripherique_wave_alsa::Verifier_d_avance() {
+    questions_repondues_.reset();
+    verification_d_avance_.Lancer(Interroger_pcm);
+    // The first key's clip finds its opening made. Without a server they are refused, and
+    // the clip opens on its own.
+    reserve_.Completer();
+}
+
+std::optional<Reponses_verification> Peripherique_wave_alsa::Reponses_d_avance(Question question) {
+    if (!verification_d_avance_.Lancee() || questions_repondues_.test(question)) {
+        return std::nullopt;
+    }
+    questions_repondues_.set(question);
+    const Reponses_verification sans_reponse{ETIMEDOUT, ETIMEDOUT, 0};
+    return verification_d_avance_.Attendre(Limite(borne_verification)).value_or(sans_reponse);
+}
+
 std::uint32_t Peripherique_wave_alsa::Nombre_entrees() {
-    return Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)) == 0 ? 1 : 0;
+    const auto d_avance = Reponses_d_avance(entrees);
+    const int ouverture = d_avance
+                              ? d_avance->entree
+                              : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification));
+    return ouverture == 0 ? 1 : 0;
 }
 
 std::uint32_t Peripherique_wave_alsa::Nombre_sorties() {
-    return Essayer_pcm(SND_PCM_STREAM_PLAYBACK, Limite(borne_verification)) == 0 ? 1 : 0;
+    const auto d_avance = Reponses_d_avance(sorties);
+    const int ouverture = d_avance
+                              ? d_avance->sortie
+                              : Essayer_pcm(SND_PCM_STREAM_PLAYBACK, Limite(borne_verification));
+    return ouverture == 0 ? 1 : 0;
 }
 
 Resultat_wave Peripherique_wave_alsa::Capacites_entree(std::uint32_t peripherique) {
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
+    const auto d_avance = Reponses_d_avance(capacites_entree);
     return static_cast<Resultat_wave>(
-        Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)));
+        d_avance ? d_avance->entree
+                 : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)));
 }
 
 Resultat_wave Peripherique_wave_alsa::Capacites_sortie(std::uint32_t peripherique,
@@ -54,7 +80,16 @@ Resultat_wave Peripherique_wave_alsa::Capacites_sortie(std::uint32_t peripheriqu
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
-    return static_cast<Resultat_wave>(Lire_formats_sortie(formats, Limite(borne_verification)));
+    int resultat = 0;
+    if (const auto d_avance = Reponses_d_avance(capacites_sortie)) {
+        resultat = d_avance->sortie;
+        if (resultat == 0) {
+            formats = d_avance->formats;
+        }
+    } else {
+        resultat = Lire_formats_sortie(formats, Limite(borne_verification));
+    }
+    return static_cast<Resultat_wave>(resultat);
 }
 
 Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,

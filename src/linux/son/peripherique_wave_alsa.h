@@ -1,14 +1,17 @@
 #pragma once
 
+#include <bitset>
 #include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
 
 #include "core/plateforme/peripherique_wave.h"
+#include "linux/son/interrogation_alsa.h"
 #include "linux/son/ouverture_alsa.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "linux/son/suivi_son.h"
+#include "linux/son/tache_bornee.h"
 
 namespace okavire::systeme {
 
@@ -20,10 +23,11 @@ namespace okavire::systeme {
 // Every call that may wait on the sound server runs on another thread: the caller waits at
 // most the opening bound for an opening and `borne_verification` for a device query.
 //
-// Once a clip has opened, the device keeps a reserve of openings made in advance, so that
-// the next clip's opening is handed over at once and its write only passes the bytes to
-// the opening's thread. A stream found dead (the server went away) empties the reserve:
-// after the server comes back, the first clip may go unheard, and the next opens afresh.
+// Once a clip has opened, or once the device check is asked ahead, the device keeps a reserve of
+// openings made in advance, so that the next clip's opening is handed over at once and its write
+// only passes the bytes to the opening's thread. A stream found dead (the server went away) empties
+// the reserve: after the server comes back, the first clip may go unheard, and the next opens
+// afresh.
 class Peripherique_wave_alsa : public Peripherique_wave {
   public:
     static constexpr std::chrono::milliseconds borne_ouverture_normale{100};
@@ -35,6 +39,12 @@ class Peripherique_wave_alsa : public Peripherique_wave {
     ~Peripherique_wave_alsa() override;
     Peripherique_wave_alsa(const Peripherique_wave_alsa&) = delete;
     Peripherique_wave_alsa& operator=(const Peripherique_wave_alsa&) = delete;
+
+    // Asks the device check's questions now, on another thread, so that their answers are
+    // ready when the check comes while the program starts; fills the reserve as well. Each
+    // query then takes its answer from there, once, within its bound; asked again, it asks
+    // afresh.
+    void Verifier_d_avance();
 
     // 1 when `default` opens for capture, else 0.
     std::uint32_t Nombre_entrees() override;
@@ -62,6 +72,10 @@ class Peripherique_wave_alsa : public Peripherique_wave {
     std::size_t Ouvertures_d_avance_pretes() const { return reserve_.Pretes(); }
 
   private:
+    enum Question { entrees, capacites_entree, sorties, capacites_sortie, nombre_questions };
+
+    // The answers asked ahead, if this question has not taken them yet.
+    std::optional<Reponses_verification> Reponses_d_avance(Question question);
     Ouverture_alsa* Trouver(Poignee_wave poignee) const;
     std::shared_ptr<Ouverture_alsa> Ouverture_a_attendre();
 
@@ -69,6 +83,8 @@ class Peripherique_wave_alsa : public Peripherique_wave {
     const std::shared_ptr<Suivi_son> suivi_;
     std::map<Poignee_wave, std::shared_ptr<Ouverture_alsa>> ouvertures_;
     Reserve_ouvertures reserve_;
+    Tache_bornee<Reponses_verification> verification_d_avance_;
+    std::bitset<nombre_questions> questions_repondues_;
     Poignee_wave derniere_poignee_ = 0;
 };
 
