@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* nom_bibliotheque = "libcups.so.2";
 
+// Raises the printer's error: what failed, then the loader's reason.
 [[noreturn]] void Echouer(const std::string& quoi) {
     const char* raison = dlerror();
     throw Erreur_plateforme(raison == nullptr ? quoi + "."
