@@ -30,7 +30,11 @@ namespace okavire::systeme {
 // afresh.
 class Peripherique_wave_alsa : public Peripherique_wave {
   public:
-    static constexpr std::chrono::milliseconds borne_ouverture_normale{100};
+    // A refused opening shows a box, which takes the keys typed next until one closes it:
+    // the bound leaves room for a machine under heavy load (openings measured up to 250 ms
+    // with sixteen busy processes on two cores), while a frozen server holds one key at
+    // most this long, the next ones being refused at once.
+    static constexpr std::chrono::milliseconds borne_ouverture_normale{400};
     static constexpr std::chrono::milliseconds borne_verification{1000};
 
     explicit Peripherique_wave_alsa(
