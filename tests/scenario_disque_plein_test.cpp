@@ -88,8 +88,9 @@ TEST_F(ScenarioDisquePlein, UnTexteTropGrandLaisseLeTxtEntier) {
 }
 
 // The disk is too full even to move the last saved text to ".PAS": the ".PAS" already there
-// stays whole and the message says so; the new text, which fits, becomes the ".TXT".
-TEST_F(ScenarioDisquePlein, UnPasQuiNeTientPlusGardeLAncien) {
+// stays whole and the message says so. The new text would fit, but it must not replace the
+// last save, which has no other copy: both files stay as they were.
+TEST_F(ScenarioDisquePlein, UnPasQuiNeTientPlusGardeLesDeuxGenerations) {
     const std::string gros(6000, 'G');
     Ecrire_octets("petit/T.TXT", gros);
     Ecrire_octets("petit/T.PAS", "un");
@@ -99,11 +100,13 @@ TEST_F(ScenarioDisquePlein, UnPasQuiNeTientPlusGardeLAncien) {
 
     EXPECT_EQ(session.Boites(), Lignes{ecriture_impossible});
     EXPECT_EQ(Lire_octets("petit/T.PAS"), "un");
-    EXPECT_EQ(Lire_octets("petit/T.TXT"), "court");
+    EXPECT_EQ(Lire_octets("petit/T.TXT"), gros);
     EXPECT_EQ(Entrees("petit"), (Lignes{"T.PAS", "T.TXT"}));
+    EXPECT_EQ(session.Texte(), "court");
 }
 
-// Not even a page is left: both files stay as they were, each write says so.
+// Not even a page is left: both files stay as they were, and the message says so once:
+// the ".TXT" is not replaced while the last save has no copy.
 TEST_F(ScenarioDisquePlein, UnDisqueSansPlaceGardeLesDeuxGenerations) {
     Ecrire_octets("petit/T.TXT", "deux");
     Ecrire_octets("petit/T.PAS", "un");
@@ -112,7 +115,7 @@ TEST_F(ScenarioDisquePlein, UnDisqueSansPlaceGardeLesDeuxGenerations) {
 
     Enregistrer("trois");
 
-    EXPECT_EQ(session.Boites(), (Lignes{ecriture_impossible, ecriture_impossible}));
+    EXPECT_EQ(session.Boites(), Lignes{ecriture_impossible});
     EXPECT_EQ(Lire_octets("petit/T.TXT"), "deux");
     EXPECT_EQ(Lire_octets("petit/T.PAS"), "un");
     EXPECT_EQ(Entrees("petit"), (Lignes{"T.PAS", "T.TXT", "remplissage"}));

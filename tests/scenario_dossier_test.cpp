@@ -190,8 +190,9 @@ TEST(ScenarioDossier, UneAideQuiNEstPasEnCp1252EstChargeeOctetPourOctet) {
     }
 }
 
-// A directory that cannot be written: F2 and F10 say so for each file, and the texts saved
-// before stay whole.
+// A directory that cannot be written: F2 says so for ".PAS" and then keeps ".TXT", which
+// holds the only copy of the last save; F10 says so for each file; the texts saved before
+// stay whole.
 TEST(ScenarioDossier, UnDossierEnLectureSeuleGardeLesTextes) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";
@@ -209,9 +210,8 @@ TEST(ScenarioDossier, UnDossierEnLectureSeuleGardeLesTextes) {
 
     chmod(".", 0755);
     EXPECT_EQ(session.Boites(),
-              (Lignes{Ouverture("TEXTE.PAS", "écriture"), Ouverture("TEXTE.TXT", "écriture"),
-                      Ouverture("FICHIER.FIC", "écriture"), Ouverture("NOUVEAU.TXT", "écriture"),
-                      Ouverture("NOUVEAU.PAS", "écriture")}));
+              (Lignes{Ouverture("TEXTE.PAS", "écriture"), Ouverture("FICHIER.FIC", "écriture"),
+                      Ouverture("NOUVEAU.TXT", "écriture"), Ouverture("NOUVEAU.PAS", "écriture")}));
     EXPECT_EQ(Lire_octets("TEXTE.TXT"), "dernier");
     EXPECT_EQ(Lire_octets("TEXTE.PAS"), "avant");
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "TEXTE");

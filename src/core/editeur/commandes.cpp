@@ -79,12 +79,16 @@ void Editeur::Ajouter_au_texte(const std::string& nom) {
 
 // The text saved last moves to the ".PAS" file; the text area's text becomes the ".TXT".
 // When the last save cannot be read, the ".PAS" keeps the generation it holds: only a
-// missing one is created, empty, as on the very first save.
+// missing one is created, empty, as on the very first save. When the last save cannot be
+// copied to ".PAS" (a full disk, a size limit), ".TXT" keeps it: replacing it would lose
+// the only copy; the text stays in the text area.
 void Editeur::Sauver_deux_generations() {
     const std::string pas = etat.mantisse + ".PAS";
     const auto precedent = fichiers.Lire_texte(etat.mantisse + ".TXT");
     if (precedent) {
-        fichiers.Ecrire_fichier(pas, *precedent);
+        if (!fichiers.Ecrire_fichier(pas, *precedent)) {
+            return;
+        }
     } else if (!fichiers.Fichier_existe(pas)) {
         fichiers.Ecrire_fichier(pas, "");
     }

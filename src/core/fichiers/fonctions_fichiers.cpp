@@ -74,11 +74,12 @@ Fonctions_fichiers::Rendre_lecture(const fichiers_posix::Lecture& lecture, const
     return std::string(Jusqu_au_premier_zero(lecture.octets));
 }
 
-void Fonctions_fichiers::Ecrire_fichier(const std::string& nom, const std::string& texte) {
+bool Fonctions_fichiers::Ecrire_fichier(const std::string& nom, const std::string& texte) {
     const auto echec = fichiers_posix::Remplacer(Vers_utf8(nom), Jusqu_au_premier_zero(texte));
     if (echec) {
         Signaler(Message_ecriture(*echec, nom));
     }
+    return !echec;
 }
 
 bool Fonctions_fichiers::Fichier_existe(const std::string& nom) {

@@ -28,8 +28,9 @@ class Fonctions_fichiers {
     // not hold; nothing after a failed open or read, which the user has been told of.
     std::optional<std::string> Lire_texte(const std::string& nom);
     // Stores the text's bytes up to its first zero byte as the file's whole content. The
-    // previous content stays whole until the new one is safely on disk.
-    void Ecrire_fichier(const std::string& nom, const std::string& texte);
+    // previous content stays whole until the new one is safely on disk. False when it is
+    // not written, which the user has been told of.
+    bool Ecrire_fichier(const std::string& nom, const std::string& texte);
     bool Fichier_existe(const std::string& nom);
 
   private:
