@@ -89,6 +89,19 @@ TEST_F(MixerPulse, UnAutreProgrammeChangeLeVolumeLeDepartRendCeluiDeLUtilisateur
     EXPECT_TRUE(Puits_muet());
 }
 
+// The card read ahead while the program starts: what another program changes after that
+// reading is what the start-up saves, and what leaving gives back.
+TEST_F(MixerPulse, CarteLueDAvanceVoitCeQuiAChangeDepuis) {
+    politique.carte.Lire_d_avance();
+    Regler_puits(13107, false);
+    politique.Demarrer();
+    EXPECT_TRUE(politique.journal.Lignes().empty());
+    EXPECT_EQ(Volume_puits(), 65500);
+    politique.Quitter();
+    EXPECT_EQ(Volume_puits(), 13107);
+    EXPECT_FALSE(Puits_muet());
+}
+
 // The card is kept open from one step to the next: a server started again in between must
 // be found again, not written through the closed connection.
 TEST_F(MixerPulse, ServeurRelanceEntreDeuxPasLeVolumeSuit) {

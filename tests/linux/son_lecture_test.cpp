@@ -164,8 +164,7 @@ TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
     EXPECT_EQ(wave.Fermer(poignee), 0u);
 }
 
-TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
-    Peripherique_wave_alsa wave{borne_patiente};
+void Verifier_peripherique_par_defaut(Peripherique_wave_alsa& wave) {
     EXPECT_EQ(wave.Nombre_sorties(), 1u);
     EXPECT_EQ(wave.Nombre_entrees(), 1u);
     EXPECT_EQ(wave.Capacites_entree(0), 0u);
@@ -177,6 +176,24 @@ TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
     EXPECT_NE(wave.Capacites_sortie(1, formats), 0u);
     EXPECT_EQ(formats, 0xF0u);
     EXPECT_NE(wave.Capacites_entree(1), 0u);
+}
+
+// Asked ahead, as the program starts, or at the time of the check: the same answers, and
+// asked ahead the reserve is filled for the first clip.
+TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
+    for (const bool d_avance : {false, true}) {
+        SCOPED_TRACE(d_avance ? "asked ahead" : "asked at the check");
+        Peripherique_wave_alsa wave{borne_patiente};
+        if (d_avance) {
+            wave.Verifier_d_avance();
+            EXPECT_TRUE(Attendre_que(
+                [&] {
+                    return wave.Ouvertures_d_avance_pretes() == Reserve_ouvertures::taille_reserve;
+                },
+                10s));
+        }
+        Verifier_peripherique_par_defaut(wave);
+    }
 }
 
 } // namespace
