@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <chrono>
 
 #include "core/editeur/editeur.h"
 #include "qt/disposition.h"
@@ -13,6 +15,9 @@ namespace {
 const QColor aqua{0, 255, 255};
 const QColor jaune{255, 255, 0};
 const QColor blanc{255, 255, 255};
+// A window that the window system does not draw (shown on another workspace, or minimised)
+// starts the editor after this delay all the same.
+constexpr std::chrono::milliseconds demarrage_sans_dessin{250};
 
 QFont Police_gros_caractere() {
     QFont police(QString::fromUtf8(disposition::police_gros_caractere));
@@ -111,12 +116,16 @@ void Fenetre_editeur::Relier(Editeur& editeur) {
     }
 }
 
-// The first showing or activation starts the editor, once, from the event loop, as the
-// window's activation would.
+// The window's first drawing starts the editor, once, from the event loop, as the window's
+// activation would: the start-up holds the event loop for half a second, and the window is
+// seen whole meanwhile rather than empty.
 bool Fenetre_editeur::event(QEvent* evenement) {
-    const auto type = evenement->type();
-    if ((type == QEvent::Show || type == QEvent::WindowActivate) && editeur_ != nullptr) {
-        Demarrer();
+    if (editeur_ != nullptr) {
+        if (evenement->type() == QEvent::Show) {
+            QTimer::singleShot(demarrage_sans_dessin, this, [this] { Demarrer(); });
+        } else if (evenement->type() == QEvent::Paint) {
+            Demarrer();
+        }
     }
     return QWidget::event(evenement);
 }

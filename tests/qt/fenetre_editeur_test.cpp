@@ -3,6 +3,9 @@
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "editeur_sur_fenetre.h"
 
 namespace okavire::qt {
@@ -10,6 +13,21 @@ namespace {
 
 using essai::Attendre;
 using essai::Taper;
+
+// Calls its function at each drawing of the widget it watches.
+class Espion_dessin : public QObject {
+  public:
+    explicit Espion_dessin(std::function<void()> au_dessin) : au_dessin_(std::move(au_dessin)) {}
+    bool eventFilter(QObject*, QEvent* evenement) override {
+        if (evenement->type() == QEvent::Paint) {
+            au_dessin_();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> au_dessin_;
+};
 
 class Fenetre_reliee : public testing::Test {
   protected:
@@ -31,6 +49,31 @@ TEST_F(Fenetre_reliee, La_premiere_apparition_demarre_l_editeur_une_fois) {
     session.fenetre.activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(session.simule.journal.Filtrer("screensaver read").size(), 1u);
+}
+
+// The window is drawn before the start-up holds the event loop; one that is never drawn
+// starts the editor all the same.
+TEST(Fenetre_au_demarrage, Dessinee_avant_que_l_editeur_demarre_ou_demarre_sans_dessin) {
+    for (const bool dessinee : {true, false}) {
+        SCOPED_TRACE(dessinee ? "drawn" : "never drawn");
+        essai::Editeur_sur_fenetre session;
+        session.fenetre.setUpdatesEnabled(dessinee);
+        std::optional<std::size_t> demarrages_au_dessin;
+        Espion_dessin espion([&] {
+            if (!demarrages_au_dessin) {
+                demarrages_au_dessin = session.simule.journal.Filtrer("screensaver").size();
+            }
+        });
+        session.fenetre.installEventFilter(&espion);
+        session.Demarrer();
+        session.fenetre.removeEventFilter(&espion);
+        EXPECT_EQ(session.simule.journal.Filtrer("screensaver read").size(), 1u);
+        if (dessinee) {
+            EXPECT_EQ(demarrages_au_dessin, std::optional<std::size_t>(0));
+        } else {
+            EXPECT_FALSE(demarrages_au_dessin.has_value());
+        }
+    }
 }
 
 TEST_F(Fenetre_reliee, Les_touches_tapees_atteignent_l_editeur_et_le_gros_caractere) {
