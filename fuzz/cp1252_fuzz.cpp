@@ -8,15 +8,11 @@
 #include <string_view>
 
 #include "core/codage/cp1252.h"
+#include "fuzz/regles.h"
 
 namespace {
 
-void Exiger(bool condition, const char* regle) {
-    if (!condition) {
-        std::fprintf(stderr, "broken rule: %s\n", regle);
-        std::abort();
-    }
-}
+using okavire::fuzz::Exiger;
 
 std::size_t Nombre(std::string_view texte, char octet) {
     return static_cast<std::size_t>(std::count(texte.begin(), texte.end(), octet));

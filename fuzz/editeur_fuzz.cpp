@@ -13,6 +13,7 @@
 #include "core/editeur/editeur.h"
 #include "fuzz/dossier_fuzz.h"
 #include "fuzz/lecteur_octets.h"
+#include "fuzz/regles.h"
 #include "simulation/plateforme_simulee.h"
 
 namespace okavire::fuzz {
@@ -258,21 +259,10 @@ void Course::Avant_gestionnaire() const {
     Exiger(editeur_->etat.file_parole.empty(), "the speech queue empty when a handler starts");
 }
 
-bool Entre_13_et_10(const std::string& texte, std::size_t position) {
-    return position > 0 && position < texte.size() && texte[position - 1] == '\r' &&
-           texte[position] == '\n';
-}
-
 void Course::Verifier() {
     Avant_gestionnaire();
-    const Zone_texte& zone = editeur_->Memo2;
-    const std::string& texte = zone.Texte();
-    for (const std::size_t position :
-         {zone.SelStart(), zone.Debut_selection(), zone.Fin_selection()}) {
-        Exiger(position <= texte.size(), "the caret and the selection inside the text");
-        Exiger(!Entre_13_et_10(texte, position), "never between the 13 and 10 of a line break");
-    }
-    Exiger(zone.Debut_selection() <= zone.Fin_selection(), "the selection in order");
+    const char* regle = Regle_positions_rompue(editeur_->Memo2);
+    Exiger(regle == nullptr, regle);
     const Etat_editeur& etat = editeur_->etat;
     const bool travail_en_attente = etat.son_termine == 0 ||
                                     editeur_->pilote.Ouvertures_en_cours() > 0 ||

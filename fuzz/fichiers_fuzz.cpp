@@ -14,6 +14,7 @@
 #include "core/fichiers/fonctions_fichiers.h"
 #include "core/parole/banque_sons.h"
 #include "fuzz/lecteur_octets.h"
+#include "fuzz/regles.h"
 #include "simulation/journal.h"
 #include "simulation/materiel_simule.h"
 #include "simulation/plateforme_simulee.h"
@@ -21,13 +22,6 @@
 
 namespace okavire::fuzz {
 namespace {
-
-void Exiger(bool condition, const char* regle) {
-    if (!condition) {
-        std::fprintf(stderr, "broken rule: %s\n", regle);
-        std::abort();
-    }
-}
 
 constexpr std::size_t longueur_nom_au_plus = 12;
 const std::string fichier_lu = "A.PHO";

@@ -9,16 +9,10 @@
 
 #include "core/zone_texte/zone_texte.h"
 #include "fuzz/lecteur_octets.h"
+#include "fuzz/regles.h"
 
 namespace okavire::fuzz {
 namespace {
-
-void Exiger(bool condition, const char* regle) {
-    if (!condition) {
-        std::fprintf(stderr, "broken rule: %s\n", regle);
-        std::abort();
-    }
-}
 
 // A proportional font as the input draws it: each byte its own width, zero included.
 class Mesure_variable : public Mesure_texte {
@@ -83,21 +77,6 @@ void Geste(Zone_texte& zone, Lecteur_octets& lecteur) {
     }
 }
 
-bool Entre_13_et_10(const std::string& texte, std::size_t position) {
-    return position > 0 && position < texte.size() && texte[position - 1] == '\r' &&
-           texte[position] == '\n';
-}
-
-void Verifier_positions(const Zone_texte& zone) {
-    const std::string& texte = zone.Texte();
-    for (const std::size_t position :
-         {zone.SelStart(), zone.Debut_selection(), zone.Fin_selection()}) {
-        Exiger(position <= texte.size(), "the caret and the selection inside the text");
-        Exiger(!Entre_13_et_10(texte, position), "never between the 13 and 10 of a line break");
-    }
-    Exiger(zone.Debut_selection() <= zone.Fin_selection(), "the selection in order");
-}
-
 // A line fits the width, but for the blanks that trail it or a lone character wider than
 // the area.
 void Verifier_largeur(std::string_view contenu, const Mesure_texte& mesure, int largeur) {
@@ -143,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     okavire::Zone_texte zone(mesure, largeur, hauteur);
     while (!lecteur.Fini()) {
         Geste(zone, lecteur);
-        Verifier_positions(zone);
+        const char* regle = Regle_positions_rompue(zone);
+        Exiger(regle == nullptr, regle);
         Verifier_lignes(zone, mesure, largeur);
     }
     return 0;
