@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "linux/son/peripherique_wave_alsa.h"
+#include "support/parec_moniteur.h"
 
 extern char** environ;
 
@@ -71,22 +72,10 @@ std::vector<std::uint8_t> Clip_sonore() {
 class Capture {
   public:
     Capture() {
-        std::system("pactl set-sink-mute nul 0 && pactl set-sink-volume nul 100%");
-        int tuyau[2];
-        if (pipe(tuyau) != 0) {
-            return;
+        const int entree = okavire::support::Lancer_parec_moniteur(2, pid_);
+        if (entree >= 0) {
+            lecteur_ = std::thread([this, entree] { Lire(entree); });
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, tuyau[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, tuyau[0]);
-        const char* arguments[] = {
-            "parec",        "-d",    "nul.monitor",      "--format=u8", "--rate=11025",
-            "--channels=1", "--raw", "--latency-msec=2", nullptr};
-        posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char**>(arguments), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(tuyau[1]);
-        lecteur_ = std::thread([this, entree = tuyau[0]] { Lire(entree); });
     }
     ~Capture() { Arreter(); }
     Capture(const Capture&) = delete;
@@ -103,11 +92,7 @@ class Capture {
         return false;
     }
     void Arreter() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
+        okavire::support::Arreter_parec(pid_);
         if (lecteur_.joinable()) {
             lecteur_.join();
         }

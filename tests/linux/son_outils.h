@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "core/plateforme/peripherique_wave.h"
+#include "support/parec_moniteur.h"
 
 extern char** environ;
 
@@ -64,31 +65,17 @@ class Capture_moniteur {
   public:
     Capture_moniteur() {
         // Other tests may have turned the sink down: the bytes come back unchanged at 100 %.
-        EXPECT_EQ(std::system("pactl set-sink-mute nul 0 && pactl set-sink-volume nul 100%"), 0);
-        int tuyau[2];
-        if (pipe(tuyau) != 0) {
+        const int entree = support::Lancer_parec_moniteur(10, pid_);
+        EXPECT_GE(entree, 0);
+        if (entree < 0) {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, tuyau[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, tuyau[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const char* arguments[] = {
-            "parec",        "-d",    "nul.monitor",       "--format=u8", "--rate=11025",
-            "--channels=1", "--raw", "--latency-msec=10", nullptr};
-        posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char**>(arguments), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(tuyau[1]);
-        lecteur_ = std::thread([this, entree = tuyau[0]] { Lire(entree); });
+        lecteur_ = std::thread([this, entree] { Lire(entree); });
         // The capture has begun once the monitor's silence comes in.
         Attendre_que([this] { return Taille() > 0; }, 10s);
     }
     ~Capture_moniteur() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        support::Arreter_parec(pid_);
         if (lecteur_.joinable()) {
             lecteur_.join();
         }
