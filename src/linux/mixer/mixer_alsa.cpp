@@ -28,17 +28,12 @@ std::unique_ptr<Carte_alsa> Mixer_alsa::Prendre_lecture_d_avance() {
 }
 
 std::uint32_t Mixer_alsa::Nombre_peripheriques() {
-    if (!carte_) {
-        carte_ = Prendre_lecture_d_avance();
-    }
     // A card that still answers is kept, with the changes made since taken in; one whose
     // server has gone away is closed and opened again.
-    if (carte_ && carte_->Actualiser()) {
-        return 1;
+    if (carte_ && !carte_->Actualiser()) {
+        carte_.reset();
     }
-    carte_.reset();
-    carte_ = Carte_alsa::Ouvrir(nom_carte_, ids_);
-    return carte_ ? 1 : 0;
+    return Carte() != nullptr ? 1 : 0;
 }
 
 Carte_alsa* Mixer_alsa::Carte() {
