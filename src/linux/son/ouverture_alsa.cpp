@@ -44,12 +44,16 @@ bool Ouverture_alsa::Refusee() {
     return etape_ == Etape::refusee;
 }
 
-// While no clip is written, the thread leaves the PCM alone, so it may be asked here. The
-// delay query answers from what the stream knows, with an error once its server is gone.
+// While no clip is written, the thread leaves the PCM alone, so it may be asked here. Both
+// queries answer from what the stream knows: the pulse plugin's delay fails once its server
+// is gone; PipeWire's plugin, asked for the room in its buffer, finds the stream in underrun.
 bool Ouverture_alsa::Flux_perdu() {
     const std::lock_guard verrou(mutex_);
+    if (pcm_ == nullptr || Clip_ecrit()) {
+        return false;
+    }
     snd_pcm_sframes_t retard = 0;
-    return pcm_ != nullptr && !Clip_ecrit() && snd_pcm_delay(pcm_, &retard) < 0;
+    return snd_pcm_delay(pcm_, &retard) < 0 || snd_pcm_avail(pcm_) < 0;
 }
 
 Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
@@ -140,16 +144,26 @@ bool Ouverture_alsa::Attendre_son_tour(std::chrono::milliseconds differe) {
     return !fermee_;
 }
 
+// A spare left unclaimed rests: its PCM closes, and opens again once a clip claims it.
 void Ouverture_alsa::Travailler() {
-    Pcm pcm;
-    const int resultat = Ouvrir_pcm_clips(pcm);
-    if (!Annoncer_ouverture(pcm.get(), resultat)) {
-        return; // the PCM, if any, closes here, off the window's thread
-    }
-    while (const auto clip = Attendre_clip()) {
-        Jouer(pcm.get(), *clip);
-        Finir_clip();
-    }
+    do {
+        Pcm pcm;
+        const int resultat = Ouvrir_pcm_clips(pcm);
+        if (!Annoncer_ouverture(pcm.get(), resultat)) {
+            return; // the PCM, if any, closes here, off the window's thread
+        }
+        while (const auto clip = Attendre_clip()) {
+            Jouer(pcm.get(), *clip);
+            Finir_clip();
+        }
+    } while (Attendre_reclamation());
+}
+
+// False once closed: the thread ends.
+bool Ouverture_alsa::Attendre_reclamation() {
+    std::unique_lock verrou(mutex_);
+    signal_.wait(verrou, [&] { return fermee_ || reclamee_; });
+    return !fermee_;
 }
 
 // False when the thread has nothing more to do: the open failed, or was given up.
@@ -166,8 +180,16 @@ bool Ouverture_alsa::Annoncer_ouverture(snd_pcm_t* pcm, int resultat) {
     return resultat == 0;
 }
 
+// Nothing once closed, or once a spare has waited `repos_spare` unclaimed: its stream is
+// given back then, so that an idle editor keeps no stream running on the server.
 std::optional<Ouverture_alsa::Clip_confie> Ouverture_alsa::Attendre_clip() {
     std::unique_lock verrou(mutex_);
+    if (!signal_.wait_for(verrou, repos_spare,
+                          [&] { return fermee_ || clip_en_attente_ || reclamee_; })) {
+        etape_ = Etape::ouverture;
+        pcm_ = nullptr; // the thread closes it now
+        return std::nullopt;
+    }
     signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_; });
     if (fermee_) {
         pcm_ = nullptr; // the thread closes it now

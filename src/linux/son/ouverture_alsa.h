@@ -18,7 +18,8 @@ namespace okavire::systeme {
 // One opening of the wave device: a PCM of its own, opened, fed and drained by a thread of
 // its own so that the window's thread never waits on the sound server. The window's thread
 // only hands over a copy of the clip and reads the header's flags. An opening may be
-// launched ahead of its clip, and wait ready until one is written or it is closed.
+// launched ahead of its clip, and wait ready until one is written or it is closed; left
+// unclaimed a few seconds, it closes its PCM and opens it again when claimed.
 //
 // The header belongs to the editor: the thread sets its done flag only while the header is
 // still attached, under the lock, and reset, unprepare and close detach it; after those
@@ -54,6 +55,10 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
     // The longest a clip's thread waits for the clips written before it to start.
     static constexpr std::chrono::milliseconds attente_tour{20};
+    // How long an opening made ahead keeps its stream while no clip claims it. An open
+    // stream, even silent, keeps the sound server mixing and its sink awake; typing keeps
+    // the spares in use, and the first key after a pause pays one open.
+    static constexpr std::chrono::seconds repos_spare{3};
 
     struct Clip_confie {
         std::uint64_t numero;
@@ -64,6 +69,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     Resultat_wave Confier(Entete_wave& entete, bool& confie);
     bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
+    bool Attendre_reclamation();
     bool Annoncer_ouverture(snd_pcm_t* pcm, int resultat);
     std::optional<Clip_confie> Attendre_clip();
     void Jouer(snd_pcm_t* pcm, const Clip_confie& clip);

@@ -1,6 +1,7 @@
 #include "linux/son/pcm_alsa.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 namespace okavire::systeme {
@@ -11,6 +12,23 @@ constexpr const char* nom_pcm = "default";
 constexpr snd_pcm_uframes_t trames_par_periode = 256;
 constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
 constexpr int reprise_silencieuse = 1;
+// An underrun caught up with is followed by a write that goes through.
+constexpr int reprises_sans_progres_max = 2;
+constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
+constexpr int silence_8_bits = 128;
+constexpr int echelle_16_bits = 256;
+
+using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
+
+// The unsigned 8-bit samples as signed 16-bit ones: the same levels, silence at 0.
+std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
+    const std::size_t nombre = std::min(echantillons.size(), periode.size());
+    for (std::size_t i = 0; i < nombre; ++i) {
+        periode[i] =
+            static_cast<std::int16_t>((echantillons[i] - silence_8_bits) * echelle_16_bits);
+    }
+    return nombre;
+}
 
 void Ignorer_erreur(const char*, int, const char*, int, const char*, ...) {}
 
@@ -28,7 +46,7 @@ int Regler_materiel(snd_pcm_t* pcm) {
         resultat = snd_pcm_hw_params_set_access(pcm, materiel, SND_PCM_ACCESS_RW_INTERLEAVED);
     }
     if (resultat >= 0) {
-        resultat = snd_pcm_hw_params_set_format(pcm, materiel, SND_PCM_FORMAT_U8);
+        resultat = snd_pcm_hw_params_set_format(pcm, materiel, format_pcm);
     }
     if (resultat >= 0) {
         resultat = snd_pcm_hw_params_set_channels(pcm, materiel, 1);
@@ -98,30 +116,36 @@ bool Accepte_format_clips(snd_pcm_t* pcm) {
     snd_pcm_hw_params_t* materiel = nullptr;
     snd_pcm_hw_params_alloca(&materiel);
     return snd_pcm_hw_params_any(pcm, materiel) >= 0 &&
-           snd_pcm_hw_params_test_format(pcm, materiel, SND_PCM_FORMAT_U8) == 0 &&
+           snd_pcm_hw_params_test_format(pcm, materiel, format_pcm) == 0 &&
            snd_pcm_hw_params_test_channels(pcm, materiel, 1) == 0 &&
            snd_pcm_hw_params_test_rate(pcm, materiel, frequence_clips, 0) == 0;
 }
 
 int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
                 const std::function<bool()>& arreter, const std::function<void()>& demarre) {
+    Periode_16_bits periode{};
     std::size_t ecrits = 0;
+    int reprises_sans_progres = 0;
     while (ecrits < echantillons.size() && !arreter()) {
-        const auto morceau =
-            std::min<std::size_t>(trames_par_periode, echantillons.size() - ecrits);
-        const snd_pcm_sframes_t resultat =
-            snd_pcm_writei(pcm, echantillons.data() + ecrits, morceau);
+        const std::size_t morceau = Convertir(echantillons.subspan(ecrits), periode);
+        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, periode.data(), morceau);
         if (resultat >= 0) {
             if (ecrits == 0 && resultat > 0 && demarre) {
                 demarre();
             }
             ecrits += static_cast<std::size_t>(resultat);
+            reprises_sans_progres = 0;
             continue;
         }
-        // An underrun is caught up with; a server that has gone away ends the stream.
+        // An underrun is caught up with; a server that has gone away ends the stream. Once
+        // PipeWire's own ALSA plugin has lost its server, every write is an underrun that
+        // recovers at once: with nothing written between them, recoveries mean the end.
         const int reprise = snd_pcm_recover(pcm, static_cast<int>(resultat), reprise_silencieuse);
         if (reprise < 0) {
             return Positif(reprise);
+        }
+        if (++reprises_sans_progres > reprises_sans_progres_max) {
+            return EIO;
         }
     }
     return 0;
