@@ -119,12 +119,16 @@ class Capture {
 };
 
 void Capture::Lire(int entree) {
-    std::uint8_t morceau[4096];
+    char morceau[4096];
     ssize_t lus = 0;
+    okavire::support::Niveaux_8_bits conversion;
+    std::string niveaux;
     while ((lus = read(entree, morceau, sizeof morceau)) > 0) {
         const auto instant = Horloge::now();
+        niveaux.clear();
+        conversion.Ajouter(morceau, static_cast<std::size_t>(lus), niveaux);
         const std::lock_guard verrou(mutex_);
-        octets_.insert(octets_.end(), morceau, morceau + lus);
+        octets_.insert(octets_.end(), niveaux.begin(), niveaux.end());
         arrivees_.push_back({instant, octets_.size()});
     }
     close(entree);

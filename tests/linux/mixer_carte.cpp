@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,6 +43,25 @@ std::vector<long> Valeurs_ligne(const std::string& ligne) {
     return valeurs;
 }
 
+// Sets the variable, giving its former value, if any.
+std::optional<std::string> Remplacer_variable(const char* nom, const std::string& valeur) {
+    const char* avant = std::getenv(nom);
+    std::optional<std::string> ancienne;
+    if (avant != nullptr) {
+        ancienne = avant;
+    }
+    setenv(nom, valeur.c_str(), 1);
+    return ancienne;
+}
+
+void Rendre_variable(const char* nom, const std::optional<std::string>& ancienne) {
+    if (ancienne) {
+        setenv(nom, ancienne->c_str(), 1);
+    } else {
+        unsetenv(nom);
+    }
+}
+
 } // namespace
 
 Carte_de_test::Carte_de_test(const Description_carte& description, bool en_echec) {
@@ -57,16 +77,21 @@ Carte_de_test::Carte_de_test(const Description_carte& description, bool en_echec
                   {"ctl_type.okavire_carte { lib \"" OKAVIRE_CARTE_TEST "\" }",
                    "ctl.!default { type okavire_carte fichier \"" + fichier_ + "\" echec " +
                        (en_echec ? "true" : "false") + " }"});
-    Ecrire_lignes(dossier_ + "/home/.asoundrc", {"@hooks [ { func load files [ \"" + dossier_ +
-                                                 "/carte.conf\" ] errors false } ]"});
-    const char* home = std::getenv("HOME");
-    home_ = home ? home : "";
-    setenv("HOME", (dossier_ + "/home").c_str(), 1);
-    snd_config_update_free_global(); // ALSA reads its configuration again, from the test HOME
+    // ALSA reads ~/.asoundrc, then $XDG_CONFIG_HOME/alsa/asoundrc (where a PipeWire test
+    // stack puts its own): both are the test's.
+    const std::string chargement =
+        "@hooks [ { func load files [ \"" + dossier_ + "/carte.conf\" ] errors false } ]";
+    std::filesystem::create_directories(dossier_ + "/config/alsa");
+    Ecrire_lignes(dossier_ + "/home/.asoundrc", {chargement});
+    Ecrire_lignes(dossier_ + "/config/alsa/asoundrc", {chargement});
+    home_ = Remplacer_variable("HOME", dossier_ + "/home");
+    config_ = Remplacer_variable("XDG_CONFIG_HOME", dossier_ + "/config");
+    snd_config_update_free_global(); // ALSA reads its configuration again, from the test's
 }
 
 Carte_de_test::~Carte_de_test() {
-    setenv("HOME", home_.c_str(), 1);
+    Rendre_variable("HOME", home_);
+    Rendre_variable("XDG_CONFIG_HOME", config_);
     snd_config_update_free_global();
     std::filesystem::remove_all(dossier_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ class Carte_de_test {
   private:
     std::string dossier_;
     std::string fichier_;
-    std::string home_;
+    std::optional<std::string> home_;
+    std::optional<std::string> config_;
 };
 
 // The volume unit on the real mixer, driven as the start-up, the volume key and the leaving

@@ -136,8 +136,12 @@ TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
             poignees.push_back(poignee);
         }
     }
-    EXPECT_NE(refus, 0u);
-    EXPECT_LE(poignees.size(), 64u);
+    if (Plugin_alsa_pipewire()) {
+        EXPECT_EQ(refus, 0u);
+    } else {
+        EXPECT_NE(refus, 0u);
+        EXPECT_LE(poignees.size(), 64u);
+    }
     for (const Poignee_wave poignee : poignees) {
         EXPECT_EQ(wave.Fermer(poignee), 0u);
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,10 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/plateforme/peripherique_wave.h"
 #include "support/parec_moniteur.h"
@@ -40,6 +43,14 @@ template <typename Condition> bool Attendre_que(Condition condition, Horloge::du
         std::this_thread::sleep_for(1ms);
     }
     return true;
+}
+
+// PipeWire's own ALSA plugin (avec-pipewire alsa sets OKAVIRE_PILE_SON) opens a stream
+// without waiting for its server, which sets no limit on the number of streams: an open
+// is neither refused by a frozen server nor beyond a count.
+inline bool Plugin_alsa_pipewire() {
+    const char* pile = std::getenv("OKAVIRE_PILE_SON");
+    return pile != nullptr && std::string(pile) == "pipewire_alsa";
 }
 
 inline bool Fait(const Entete_wave& entete) {
@@ -101,9 +112,10 @@ class Capture_moniteur {
     void Lire(int entree) {
         char morceau[4096];
         ssize_t lus = 0;
+        support::Niveaux_8_bits conversion;
         while ((lus = read(entree, morceau, sizeof morceau)) > 0) {
             const std::lock_guard verrou(mutex_);
-            octets_.append(morceau, static_cast<std::size_t>(lus));
+            conversion.Ajouter(morceau, static_cast<std::size_t>(lus), octets_);
         }
         close(entree);
     }
@@ -114,40 +126,58 @@ class Capture_moniteur {
     std::string octets_;
 };
 
-// The private sound server that tests/outils/avec-pulse started; its process id is kept in
-// OKAVIRE_PULSE_PID, updated when a test starts it again.
+// The private sound server that tests/outils/avec-pulse or avec-pipewire started: its
+// processes' ids are kept in OKAVIRE_SON_PIDS, updated when a test starts it again with the
+// script named in OKAVIRE_SON_DEMARRER.
 class Serveur_son {
   public:
-    static pid_t Pid() {
-        const char* pid = std::getenv("OKAVIRE_PULSE_PID");
-        return pid == nullptr ? 0 : static_cast<pid_t>(std::atol(pid));
+    static std::vector<pid_t> Pids() {
+        std::vector<pid_t> pids;
+        std::istringstream liste(Variable("OKAVIRE_SON_PIDS"));
+        for (long pid = 0; liste >> pid;) {
+            pids.push_back(static_cast<pid_t>(pid));
+        }
+        return pids;
     }
     static bool Vivant() {
-        std::ifstream etat("/proc/" + std::to_string(Pid()) + "/stat");
-        std::string pid, nom, lettre;
-        return Pid() > 0 && (etat >> pid >> nom >> lettre) && lettre != "Z";
+        const auto pids = Pids();
+        return std::ranges::any_of(pids, Processus_vivant);
     }
-    static void Figer() { kill(Pid(), SIGSTOP); }
-    static void Reprendre() { kill(Pid(), SIGCONT); }
+    static void Figer() { Signaler(SIGSTOP); }
+    static void Reprendre() { Signaler(SIGCONT); }
     static bool Arreter() {
-        kill(Pid(), SIGCONT);
-        kill(Pid(), SIGTERM);
+        Signaler(SIGCONT);
+        Signaler(SIGTERM);
         return Attendre_que([] { return !Vivant(); }, 10s);
     }
     static bool Demarrer() {
-        const auto script = std::filesystem::path(__FILE__).parent_path().parent_path() / "outils" /
-                            "pulse-demarrer";
-        FILE* sortie = popen(script.c_str(), "r");
+        FILE* sortie = popen(Variable("OKAVIRE_SON_DEMARRER").c_str(), "r");
         if (sortie == nullptr) {
             return false;
         }
-        char pid[32] = {};
-        const bool lu = std::fgets(pid, sizeof pid, sortie) != nullptr;
+        char pids[256] = {};
+        const bool lu = std::fgets(pids, sizeof pids, sortie) != nullptr;
         const bool reussi = pclose(sortie) == 0 && lu;
         if (reussi) {
-            setenv("OKAVIRE_PULSE_PID", std::to_string(std::atol(pid)).c_str(), 1);
+            setenv("OKAVIRE_SON_PIDS", pids, 1);
         }
         return reussi;
+    }
+
+  private:
+    static std::string Variable(const char* nom) {
+        const char* valeur = std::getenv(nom);
+        return valeur == nullptr ? std::string() : std::string(valeur);
+    }
+    static bool Processus_vivant(pid_t pid) {
+        std::ifstream etat("/proc/" + std::to_string(pid) + "/stat");
+        std::string numero, nom, lettre;
+        return pid > 0 && (etat >> numero >> nom >> lettre) && lettre != "Z";
+    }
+    static void Signaler(int signal) {
+        for (const pid_t pid : Pids()) {
+            kill(pid, signal);
+        }
     }
 };
 

@@ -102,13 +102,19 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     Clip_long fige(presse);
     Resultat_wave refus = 0;
     const auto attente = Duree([&] { refus = fige.Jouer(); });
-    EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
-    EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture_normale);
     EXPECT_LT(attente, 1s);
-    // While that opening waits on the server, the next is refused without a thread more.
-    const std::size_t threads = Nombre_threads();
-    EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
-    EXPECT_LE(Nombre_threads(), threads);
+    if (Plugin_alsa_pipewire()) {
+        // Opened at once, the clip waits for the server like one on a stream made ahead.
+        EXPECT_EQ(refus, 0u);
+        fige.Liberer();
+    } else {
+        EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
+        EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture_normale);
+        // While that opening waits on the server, the next is refused without a thread more.
+        const std::size_t threads = Nombre_threads();
+        EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
+        EXPECT_LE(Nombre_threads(), threads);
+    }
     // Releasing the clip that was playing does not wait on the server either.
     EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 500ms);
     const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 100); });
