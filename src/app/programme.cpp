@@ -6,7 +6,8 @@
 namespace okavire::app {
 
 Programme::Programme()
-    : plateforme_{fenetre_.Etiquettes(),
+    : ecran_veille_(QGuiApplication::platformName() == QStringLiteral("xcb")),
+      plateforme_{fenetre_.Etiquettes(),
                   fenetre_.Boite(),
                   fenetre_.Minuterie(),
                   fenetre_,

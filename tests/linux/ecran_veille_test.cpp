@@ -58,5 +58,16 @@ TEST(EcranVeilleX11, SansAffichageRienNEstLuNiEcrit) {
     Regler_xset(600);
 }
 
+// Natively on Wayland: the X server beside the compositor is neither read nor written.
+TEST(EcranVeilleX11, FenetreHorsX11RienNEstLuNiEcrit) {
+    Regler_xset(300);
+    Ecran_veille_x11 ecran(false);
+    EXPECT_FALSE(ecran.Est_actif());
+    ecran.Definir_actif(false);
+    ecran.Definir_actif(true);
+    EXPECT_EQ(Delai_selon_xset(), 300);
+    Regler_xset(600);
+}
+
 } // namespace
 } // namespace okavire::systeme

@@ -34,6 +34,9 @@ Reglage Lire(Display* affichage) {
 } // namespace
 
 bool Ecran_veille_x11::Est_actif() {
+    if (!fenetre_sur_x11_) {
+        return false;
+    }
     const Affichage affichage = Ouvrir_affichage();
     if (!affichage) {
         return false;
@@ -47,7 +50,7 @@ bool Ecran_veille_x11::Est_actif() {
 
 void Ecran_veille_x11::Definir_actif(bool actif) {
     // Switching on needs a timeout to give back: with none read, the setting stays as it is.
-    if (actif && ancien_delai_ == 0) {
+    if (!fenetre_sur_x11_ || (actif && ancien_delai_ == 0)) {
         return;
     }
     const Affichage affichage = Ouvrir_affichage();
