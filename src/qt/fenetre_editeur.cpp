@@ -144,8 +144,14 @@ void Fenetre_editeur::Demarrer() {
         Qt::QueuedConnection);
 }
 
+// On X11 without a window manager no one gives the keyboard back once a box has closed: the
+// window takes it. A Wayland compositor gives it back to the box's parent itself, and does
+// not let a client take it: asking would do nothing, or make Qt warn where the compositor
+// offers no activation.
 void Fenetre_editeur::Reprendre_clavier() {
-    activateWindow();
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        activateWindow();
+    }
     vue_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
