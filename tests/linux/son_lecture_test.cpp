@@ -2,6 +2,7 @@
 // from the null sink's monitor.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,47 @@ TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
     EXPECT_NE(capture.Octets().find(clip.octets), std::string::npos);
     clip.Liberer();
     EXPECT_EQ(clip.entete.drapeaux.load(), Entete_wave::fait);
+}
+
+// The streams the sound server holds for this process and the others.
+std::size_t Flux_du_serveur() {
+    FILE* sortie = popen("pactl list sink-inputs short", "r");
+    std::size_t lignes = 0;
+    for (int c = 0; sortie != nullptr && (c = std::fgetc(sortie)) != EOF;) {
+        lignes += c == '\n' ? 1 : 0;
+    }
+    if (sortie != nullptr) {
+        pclose(sortie);
+    }
+    return lignes;
+}
+
+// The spares opened after a clip send nothing but silence, and close once unclaimed for a
+// while, so that the server holds no stream of an idle editor; the next clip opens its own
+// and is heard whole.
+TEST(SonLecture, LesOuverturesDAvanceSeTaisentPuisSeFermentAuRepos) {
+    Peripherique_wave_alsa wave{borne_patiente};
+    Capture_moniteur capture;
+    {
+        Clip premier(wave, Rampe(octets_par_seconde / 10));
+        ASSERT_EQ(premier.Jouer(), 0u);
+        ASSERT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 10s));
+    }
+    constexpr auto taille = Reserve_ouvertures::taille_reserve;
+    ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
+    EXPECT_EQ(Flux_du_serveur(), taille);
+    const std::size_t spares_ouvertes = capture.Taille();
+    ASSERT_TRUE(
+        Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_alsa::repos_spare + 5s));
+    EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
+    const std::string pendant = capture.Octets().substr(spares_ouvertes);
+    EXPECT_EQ(pendant, std::string(pendant.size(), static_cast<char>(silence)));
+
+    Clip suivant(wave, Rampe(octets_par_seconde / 4));
+    ASSERT_EQ(suivant.Jouer(), 0u);
+    ASSERT_TRUE(Attendre_que([&] { return Fait(suivant.entete); }, 10s));
+    ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
+    EXPECT_NE(capture.Octets().find(suivant.octets), std::string::npos);
 }
 
 TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {

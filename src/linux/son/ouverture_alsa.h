@@ -26,6 +26,11 @@ namespace okavire::systeme {
 // calls nothing here touches it.
 class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
   public:
+    // How long an opening made ahead keeps its stream while no clip claims it. An open
+    // stream, even silent, keeps the sound server mixing and its sink awake; typing keeps
+    // the spares in use, and the first key after a pause pays one open.
+    static constexpr std::chrono::seconds repos_spare{3};
+
     explicit Ouverture_alsa(std::shared_ptr<Suivi_son> suivi);
 
     // Starts the opening's thread, which opens the PCM once `differe` has passed or as soon
@@ -55,10 +60,6 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
     // The longest a clip's thread waits for the clips written before it to start.
     static constexpr std::chrono::milliseconds attente_tour{20};
-    // How long an opening made ahead keeps its stream while no clip claims it. An open
-    // stream, even silent, keeps the sound server mixing and its sink awake; typing keeps
-    // the spares in use, and the first key after a pause pays one open.
-    static constexpr std::chrono::seconds repos_spare{3};
 
     struct Clip_confie {
         std::uint64_t numero;
