@@ -1,0 +1,91 @@
+"""What the idle editor costs the sound server: the server's processor time over a spell
+without the editor, then with the editor idle after a key (its spare streams open), then
+once the spares have closed, each beside the goal; and how many streams the server still
+holds for the editor, and the state of its sink.
+
+Times are read from every thread's scheduler statistics (nanoseconds), as a server's idle
+cost is far below the clock ticks of /proc/PID/stat.
+
+Usage: repos_serveur.py <okavire>, under tests/outils/avec-xvfb and a sound wrapper
+(mesurer-repos-serveur does that)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "programme"))
+
+import banc  # noqa: E402
+import scenarios  # noqa: E402
+
+DUREE = 10.0
+DUREE_SPARES = 2.5  # within the 3 s the spares stay open after a key
+REPOS_SPARES = 4.0  # past those 3 s
+BUT = 0.1  # % of one core
+
+
+def Temps_serveur():
+    """Seconds of processor time used so far by the sound server's processes."""
+    total = 0
+    for pid in os.environ["OKAVIRE_SON_PIDS"].split():
+        taches = f"/proc/{pid}/task"
+        for tache in os.listdir(taches):
+            with open(f"{taches}/{tache}/schedstat") as fichier:
+                total += int(fichier.read().split()[0])
+    return total / 1e9
+
+
+def Part_d_un_coeur(duree):
+    debut = Temps_serveur()
+    time.sleep(duree)
+    return 100 * (Temps_serveur() - debut) / duree
+
+
+def Flux_et_puits():
+    flux = subprocess.run(["pactl", "list", "sink-inputs", "short"], check=True,
+                          capture_output=True, text=True).stdout.splitlines()
+    puits = subprocess.run(["pactl", "list", "sinks", "short"], check=True,
+                           capture_output=True, text=True).stdout.splitlines()
+    etats = [ligne.split("\t")[-1] for ligne in puits
+             if ligne.split("\t")[1:2] == [banc.PUITS_SON]]
+    return len(flux), etats[0] if etats else "?"
+
+
+def main():
+    executable = os.path.abspath(sys.argv[1])
+    racine = tempfile.mkdtemp(prefix="okavire-repos.")
+    dossier = os.path.join(racine, "travail")
+    os.mkdir(dossier)
+    scenarios.Preparer_dossier(dossier)
+    time.sleep(1.0)
+    sans = Part_d_un_coeur(DUREE)
+    programme = banc.Programme(executable, dossier)
+    try:
+        programme.Attendre_fenetre()
+        time.sleep(1.5)
+        programme.Touches("a")
+        time.sleep(0.3)
+        flux_ouverts, etat_ouverts = Flux_et_puits()
+        spares = Part_d_un_coeur(DUREE_SPARES)
+        time.sleep(REPOS_SPARES - DUREE_SPARES)
+        flux_repos, etat_repos = Flux_et_puits()
+        repos = Part_d_un_coeur(DUREE)
+    finally:
+        programme.Arreter()
+        shutil.rmtree(racine)
+    print(f"{'server without the editor':<44} {sans:6.3f} % of a core")
+    print(f"{'editor idle, spares open (0.3-2.8 s)':<44} {spares:6.3f} % of a core   "
+          f"{flux_ouverts} stream(s), sink {etat_ouverts}")
+    print(f"{'editor idle, spares closed (after 4 s)':<44} {repos:6.3f} % of a core   "
+          f"{flux_repos} stream(s), sink {etat_repos}")
+    verdict = "met" if repos - sans <= BUT else "missed"
+    print(f"{'difference, idle editor':<44} {repos - sans:+6.3f} % "
+          f"(goal: <= {BUT} %: {verdict})")
+
+
+if __name__ == "__main__":
+    main()
