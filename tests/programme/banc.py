@@ -1,6 +1,8 @@
 """The rig around the real program: a capture of the sound server's monitor dated by the
-arrival of its chunks, the program started in a working directory of its own, keys sent
-with xdotool, its error boxes, the screen saver's timeout and screenshots. Runs under tests/outils/avec-xvfb and tests/outils/avec-pulse."""
+arrival of its chunks, the program started in a working directory of its own, keys sent,
+its error boxes, the screen saver's timeout and screenshots through the window system of the
+run (affichage.py: X11 or Wayland). Runs under tests/outils/avec-xvfb or avec-sway, and
+tests/outils/avec-pulse."""
 
 import os
 import re
@@ -8,6 +10,7 @@ import subprocess
 import threading
 import time
 
+import affichage
 import ecoute
 
 TITRE_FENETRE = "^L'OKAVIRE$"
@@ -144,15 +147,30 @@ def Xdotool(*arguments):
                           text=True).stdout
 
 
+_affichage = None
+
+
+def Affichage():
+    """The window system of this run, X11 or Wayland, told by the wrapper that set it up;
+    on Wayland its virtual keyboard is on the seat from the first call on."""
+    global _affichage
+    if _affichage is None:
+        _affichage = affichage.Choisir()
+    return _affichage
+
+
 def Fenetres(titre):
-    sortie = subprocess.run(["xdotool", "search", "--name", titre], capture_output=True,
-                            text=True).stdout
-    return sortie.split()
+    return Affichage().Fenetres(titre)
+
+
+def Fenetre_active():
+    return Affichage().Fenetre_active()
 
 
 def Delai_ecran_veille():
-    sortie = subprocess.run(["xset", "q"], check=True, capture_output=True, text=True).stdout
-    return int(re.search(r"timeout:\s*(-?\d+)", sortie).group(1))
+    """The X screen saver's timeout; None where the program has none (natively on
+    Wayland)."""
+    return Affichage().Delai_ecran_veille()
 
 
 class Programme:
@@ -161,6 +179,7 @@ class Programme:
 
     def __init__(self, executable, dossier):
         self.dossier = dossier
+        self.affichage = Affichage()
         self.journal = open(os.path.join(dossier, "..", "sortie-programme.txt"), "wb")
         self.processus = subprocess.Popen([executable], cwd=dossier, stdin=subprocess.DEVNULL,
                                           stdout=self.journal, stderr=subprocess.STDOUT)
@@ -177,10 +196,10 @@ class Programme:
         self.Focus()
 
     def Focus(self):
-        Xdotool("windowfocus", "--sync", self.fenetre)
+        self.affichage.Focus(self.fenetre)
 
     def Touches(self, *touches):
-        Xdotool("key", "--clearmodifiers", *touches)
+        self.affichage.Touches(*touches)
 
     def Attendre_boite(self):
         """Waits for an error box and leaves it open."""
@@ -194,8 +213,8 @@ class Programme:
 
     def Fermer_boite(self):
         boite = Fenetres(TITRE_BOITE)[0]
-        Xdotool("windowfocus", "--sync", boite)
-        Xdotool("key", "Return")
+        self.affichage.Focus(boite)
+        self.affichage.Touches("Return")
         Attendre(lambda: not Fenetres(TITRE_BOITE), DELAI_SON, "the box to close", 0.05)
 
     def Attendre_fin(self, delai=DELAI_DEMARRAGE):
@@ -205,7 +224,7 @@ class Programme:
             raise Echec(f"the program did not end within {delai} s")
 
     def Capture_ecran(self, chemin):
-        subprocess.run(["import", "-window", self.fenetre, chemin], check=True)
+        self.affichage.Capture(self.fenetre, chemin)
 
     def Arreter(self):
         if self.processus.poll() is None:

@@ -1,8 +1,10 @@
 """What was heard: test clips that can be told apart in a capture of the sound server's
 monitor, and the decomposition of a capture into the clips and tones it holds.
 
-Every test clip rises above the silent level 128 only (samples 129 to 178), so clips that
-overlap add up without ever cancelling, and a sample of 128 means that nothing played there.
+Every test clip rises above the silent level 128 only (samples 129 to 170), so clips that
+overlap add up without ever cancelling, and a sample of 128 means that nothing played there;
+three clips at once (F12 speaks its key, a phrase and a digit together) stay below the
+sink's ceiling of 255, which would clip their sum.
 Each clip has its own length and its own pseudo-random samples: subtracting the wrong clip
 drives some sample below 128, which rejects it. A tone swings both ways around 128, which
 tells it apart from any clip.
@@ -12,7 +14,7 @@ import random
 
 TAUX = 11025
 SILENCE = 128
-ECART_MAX = 50
+ECART_MAX = 42
 LONGUEUR_BASE = 400
 PAS_LONGUEUR = 3
 # A tone goes below the silent level within half a period of any of its samples.

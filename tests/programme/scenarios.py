@@ -1,9 +1,12 @@
 """Scenarios that hear the real program: it runs in a working directory whose clips are the
-test's own, keys are typed with xdotool, and each scenario checks what was heard (the
-monitor's capture), what was shown (the giant label, the error boxes) and what was written.
+test's own, keys are typed on X11 or Wayland (affichage.py), and each scenario checks what
+was heard (the monitor's capture), what was shown (the giant label, the error boxes) and what
+was written; after each, that the program printed nothing.
 
-Usage: scenarios.py <okavire executable> <scenario>, under tests/outils/avec-xvfb and
-tests/outils/avec-pulse (the scenario "sans_serveur" with OKAVIRE_SANS_PULSE=1)."""
+Usage: scenarios.py <okavire executable> <scenario>, under tests/outils/avec-xvfb, or under
+tests/outils/avec-sway with QT_QPA_PLATFORM=wayland or xcb and OKAVIRE_CLAVIER_VIRTUEL naming
+the virtual keyboard, and tests/outils/avec-pulse (the scenario "sans_serveur" with
+OKAVIRE_SANS_PULSE=1)."""
 
 import os
 import shutil
@@ -27,6 +30,8 @@ DUREE_TONALITE_DEPART = 0.3
 VOLUME_PLEIN = 65536
 # The first step is 100 %; a card's own range and rounding may leave it a little short.
 PART_VOLUME_PAS_UN = 0.99
+# Longer than the pauses between F12's properties (500 ms each), so that all are heard.
+DUREE_PAUSE_PROPRIETES = 0.7
 
 
 def Preparer_dossier(dossier, sauf=None):
@@ -55,6 +60,23 @@ def Verifier(condition, message):
 
 def Verifier_egal(obtenu, attendu, quoi):
     Verifier(obtenu == attendu, f"{quoi}: expected {attendu!r}, got {obtenu!r}")
+
+
+def Verifier_ecran_veille(attendu, quoi):
+    """The X screen saver's timeout; natively on Wayland there is none to check (that the
+    program opened no X display is checked after every scenario)."""
+    delai = banc.Delai_ecran_veille()
+    if delai is not None:
+        Verifier_egal(delai, attendu, quoi)
+
+
+def Verifier_discretion(journal):
+    """The program printed nothing, whatever the window system: no Qt warning about what
+    Wayland does not give, no X error. Natively on Wayland it opened no X display."""
+    with open(journal, "rb") as fichier:
+        sortie = fichier.read().decode("utf-8", "replace")
+    Verifier_egal(sortie, "", "the program's output")
+    Verifier(not banc.Affichage().X_ouvert_a_tort(), "the program opened an X display on Wayland")
 
 
 class Session:
@@ -161,11 +183,77 @@ def Lecture(session):
                                "MAJUSCULES.PHO", "A.PHO", "MINUSCULES.PHO"])
 
 
+def Touches(session):
+    """A key of each kind of the French keyboard, heard, shown and typed: letters, a capital
+    and a digit with Shift, dead keys, signs with AltGr (the editor has no clip for € and #:
+    they are neither heard nor typed), the volume key above Tab, the function keys, and
+    Escape three times to leave."""
+    programme = session.programme
+    programme.Attendre_fenetre()
+    # The screenshot's reading tells ê and ë from e, not from each other: the text and the
+    # clips heard tell them apart.
+    candidats = ["a", "z", "B", "1", "e", "@", "[", " "]
+    for touches, montre in ((["a"], "a"), (["z"], "z"), (["shift+b"], "B"), (["1"], "1"),
+                            (["dead_circumflex", "e"], "ê"), (["dead_diaeresis", "e"], "ë"),
+                            (["at"], "@"), (["bracketleft"], "[")):
+        session.Touche(*touches)
+        Verifier_egal(session.Montre(candidats + [montre]), montre,
+                      f"giant label after {touches}")
+    programme.Touches("EuroSign", "numbersign")
+    session.Touche("F2")
+    Verifier_egal(session.Lire("TEXTE.TXT"), "azB1êë@[".encode("cp1252"), "saved text")
+    session.Touche("twosuperior")
+    banc.Attendre(lambda: banc.Volume_mixer() < PART_VOLUME_PAS_UN * VOLUME_PLEIN,
+                  banc.DELAI_SON, "the volume key to lower the mixer", 0.05)
+    os.mkdir(os.path.join(session.dossier, "A:"))
+    for touche in ("F3", "F4", "F5", "F1"):
+        session.Touche(touche)
+    # F12 speaks the text's properties with two half-second pauses between them.
+    depuis = session.capture.Taille()
+    programme.Touches("F12")
+    session.capture.Attendre_silence(depuis, DUREE_PAUSE_PROPRIETES)
+    for touche in ("F6", "F9", "F7", "F8", "F10"):
+        session.Touche(touche)
+    Verifier_egal((session.Lire("A:/TEXTE.TXT"), session.Lire("FICHIER.FIC")),
+                  (TEXTE_ANCIEN, b"aide" + TEXTE_ANCIEN + b"TEXTE"), "F5 and F10's files")
+    for _ in range(3):
+        session.Touche("Escape")
+    Verifier_egal(programme.Attendre_fin(), 0, "exit code")
+    Verifier_entendu(session, [
+        "A.PHO", "Z.PHO", "SHIFT.PHO", "B.PHO", "SHIFT.PHO", "1.PHO", "E_CHAPEAU.PHO",
+        "SHIFT.PHO", "E_TREMA.PHO", "@.PHO", "CRO_OUVERT.PHO", "F2.PHO", "SON.PHO", "F3.PHO",
+        "F4.PHO", "F5.PHO", "F1.PHO", "F12.PHO", "NB_DE_CARACTERES.PHO", "4.PHO",
+        "NUMERO_DE_LIGNE.PHO", "1.PHO", "POSITION_DANS_LIGNE.PHO", "1.PHO", "F6.PHO", "F9.PHO",
+        "F7.PHO", "F8.PHO", "F10.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "ABANDON.PHO"])
+
+
+def Wtype(session):
+    """On Wayland, keys sent with wtype are heard and typed once a keyboard is on the seat
+    (the tests' virtual keyboard here, a real one on a desktop). wtype's own keyboard lives
+    only while it types: on a seat with no other keyboard, the seat announces it to the
+    program, which asks for it, and the keys sent before that are lost to the program. wtype
+    types with a keymap of its own, one key per character: a capital comes without Shift."""
+    def Taper(*arguments):
+        depuis = session.capture.Taille()
+        subprocess.run(["wtype", *arguments], check=True)
+        session.capture.Attendre_silence(depuis)
+
+    session.programme.Attendre_fenetre()
+    candidats = ["a", "é", "e", "~", "B", " "]
+    for arguments, montre in ((["a"], "a"), (["é"], "é"), (["-k", "BackSpace"], "~"),
+                              (["B"], "B")):
+        Taper(*arguments)
+        Verifier_egal(session.Montre(candidats), montre, f"giant label after wtype {arguments}")
+    Taper("-k", "F2")
+    Verifier_egal(session.Lire("TEXTE.TXT"), b"aB", "saved text")
+    Verifier_entendu(session, ["A.PHO", "E_AIGU.PHO", "CORRECTION.PHO", "B.PHO", "F2.PHO"])
+
+
 def Fichiers(session):
     """F2 keeps two generations, F3 reads the text back, Escape twice empties the text, and
     the third Escape leaves with exit code 0, the screen saver and the mixer given back."""
     session.programme.Attendre_fenetre()
-    banc.Attendre(lambda: banc.Delai_ecran_veille() == 0, banc.DELAI_DEMARRAGE,
+    banc.Attendre(lambda: banc.Delai_ecran_veille() in (0, None), banc.DELAI_DEMARRAGE,
                   "the screen saver to be off while the editor runs", 0.05)
     banc.Attendre(lambda: banc.Volume_mixer() >= PART_VOLUME_PAS_UN * VOLUME_PLEIN,
                   banc.DELAI_DEMARRAGE, "the mixer at the first step's level", 0.05)
@@ -186,7 +274,7 @@ def Fichiers(session):
     for _ in range(3):
         session.Touche("Escape")
     Verifier_egal(session.programme.Attendre_fin(), 0, "exit code")
-    Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout after")
+    Verifier_ecran_veille(DELAI_ECRAN_VEILLE, "screen saver timeout after")
     Verifier_egal(banc.Volume_mixer(), session.volume_avant, "mixer level after leaving")
     Verifier_entendu(session, [
         "A.PHO", "B.PHO", "F2.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "F3.PHO", "C.PHO",
@@ -201,7 +289,7 @@ def Clip_manquant(session):
     Verifier_entendu(session, ["TONALITE"])
     session.programme.Fermer_boite()
     session.programme.fenetre = banc.Fenetres(banc.TITRE_FENETRE)[0]
-    banc.Attendre(lambda: banc.Xdotool("getwindowfocus").strip() == session.programme.fenetre,
+    banc.Attendre(lambda: banc.Fenetre_active() == session.programme.fenetre,
                   banc.DELAI_SON, "the editor to take the focus back")
     for touche in ("b", "Escape", "Escape", "Escape"):
         session.Touche(touche)
@@ -226,7 +314,7 @@ def Serveur_relance(session):
     for touche in ("b", "c"):
         programme.Touches(touche)
         boite = programme.Attendre_boite()
-        Verifier(banc.Xdotool("getwindowname", boite).strip() == "Erreur", "an error box")
+        Verifier(boite in banc.Fenetres("^Erreur$"), "an error box")
         programme.Fermer_boite()
         Rendre_focus(programme)
     Verifier(programme.processus.poll() is None, "the editor still runs without a server")
@@ -258,7 +346,7 @@ def Arreter_serveur(pid):
 
 def Rendre_focus(programme):
     """A closed box gives the keyboard back to the editor's window."""
-    banc.Attendre(lambda: banc.Xdotool("getwindowfocus").strip() == programme.fenetre,
+    banc.Attendre(lambda: banc.Fenetre_active() == programme.fenetre,
                   banc.DELAI_SON, "the editor to take the focus back")
 
 
@@ -272,11 +360,11 @@ def Sans_serveur(executable, dossier):
         programme.Attendre_boite()
         Verifier(time.monotonic() - debut >= DUREE_TONALITE_DEPART,
                  "the box comes after the tone")
-        Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout")
+        Verifier_ecran_veille(DELAI_ECRAN_VEILLE, "screen saver timeout")
         programme.Fermer_boite()
         Verifier_egal(programme.Attendre_fin(), 0, "exit code")
         Verifier_egal(Etat_du_dossier(dossier), avant, "the working directory")
-        Verifier_egal(banc.Delai_ecran_veille(), DELAI_ECRAN_VEILLE, "screen saver timeout")
+        Verifier_ecran_veille(DELAI_ECRAN_VEILLE, "screen saver timeout")
     finally:
         programme.Arreter()
 
@@ -284,6 +372,8 @@ def Sans_serveur(executable, dossier):
 SCENARIOS = {
     "frappe": (Frappe, None),
     "lecture": (Lecture, None),
+    "touches": (Touches, None),
+    "wtype": (Wtype, None),
     "fichiers": (Fichiers, None),
     "clip_manquant": (Clip_manquant, "Q.PHO"),
     "serveur_relance": (Serveur_relance, None),
@@ -307,6 +397,7 @@ def main():
                 fonction(session)
             finally:
                 session.Arreter()
+        Verifier_discretion(os.path.join(racine, "sortie-programme.txt"))
     except banc.Echec as echec:
         journal = os.path.join(racine, "sortie-programme.txt")
         if os.path.exists(journal):

@@ -1,0 +1,188 @@
+"""The window system the real program runs on, as the tests see it: its windows found by
+title, the keyboard focus, keys, screenshots and the screen saver's timeout. X11 (Xvfb, under
+tests/outils/avec-xvfb) is driven with xdotool, xset and import; Wayland (sway, under
+tests/outils/avec-sway) with swaymsg, grim and a virtual keyboard with the French layout,
+whether the program draws on it natively or through sway's Xwayland (QT_QPA_PLATFORM=xcb).
+
+Keys are named as xdotool names them: X keysyms, modifiers joined with '+'. On Wayland each
+is pressed as the key of a French keyboard that types it."""
+
+import atexit
+import json
+import os
+import re
+import socket
+import subprocess
+import threading
+
+# Letters whose keys are not where their names put them on a French keyboard.
+LETTRES_AZERTY = {"a": "KEY_Q", "q": "KEY_A", "z": "KEY_W", "w": "KEY_Z", "m": "KEY_SEMICOLON"}
+# The other keys the tests type, and the modifiers.
+TOUCHES_AZERTY = {
+    "shift": "KEY_LEFTSHIFT",
+    "ctrl": "KEY_LEFTCTRL",
+    "alt": "KEY_LEFTALT",
+    "BackSpace": "KEY_BACKSPACE",
+    "Return": "KEY_ENTER",
+    "Escape": "KEY_ESC",
+    "Left": "KEY_LEFT",
+    "space": "KEY_SPACE",
+    "twosuperior": "KEY_GRAVE",
+    "eacute": "KEY_2",
+    "egrave": "KEY_7",
+    "ccedilla": "KEY_9",
+    "agrave": "KEY_0",
+    "dead_circumflex": "KEY_LEFTBRACE",
+    "dead_diaeresis": "KEY_LEFTSHIFT+KEY_LEFTBRACE",
+    "at": "KEY_RIGHTALT+KEY_0",
+    "numbersign": "KEY_RIGHTALT+KEY_3",
+    "braceleft": "KEY_RIGHTALT+KEY_4",
+    "bracketleft": "KEY_RIGHTALT+KEY_5",
+    "EuroSign": "KEY_RIGHTALT+KEY_E",
+}
+
+
+def Touche_evdev(nom):
+    """The evdev names of the keys that type one keysym on a French keyboard."""
+    if nom in TOUCHES_AZERTY:
+        return TOUCHES_AZERTY[nom]
+    if re.fullmatch(r"F\d{1,2}", nom):
+        return f"KEY_{nom}"
+    if re.fullmatch(r"\d", nom):
+        return f"KEY_LEFTSHIFT+KEY_{nom}"
+    if re.fullmatch(r"[a-z]", nom):
+        return LETTRES_AZERTY.get(nom, f"KEY_{nom.upper()}")
+    if re.fullmatch(r"[A-Z]", nom):
+        return "KEY_LEFTSHIFT+" + Touche_evdev(nom.lower())
+    raise ValueError(f"no French key is known for {nom!r}")
+
+
+def Accord_evdev(touche):
+    return "+".join(Touche_evdev(nom) for nom in touche.split("+"))
+
+
+def _Sortie(*commande):
+    return subprocess.run(commande, check=True, capture_output=True, text=True).stdout
+
+
+def _Delai_ecran_veille_x11():
+    return int(re.search(r"timeout:\s*(-?\d+)", _Sortie("xset", "q")).group(1))
+
+
+class X11:
+    nom = "x11"
+
+    def Fenetres(self, titre):
+        sortie = subprocess.run(["xdotool", "search", "--name", titre], capture_output=True,
+                                text=True).stdout
+        return sortie.split()
+
+    def Fenetre_active(self):
+        return _Sortie("xdotool", "getwindowfocus").strip()
+
+    def Focus(self, fenetre):
+        _Sortie("xdotool", "windowfocus", "--sync", fenetre)
+
+    def Touches(self, *touches):
+        _Sortie("xdotool", "key", "--clearmodifiers", *touches)
+
+    def Capture(self, fenetre, chemin):
+        subprocess.run(["import", "-window", fenetre, chemin], check=True)
+
+    def Delai_ecran_veille(self):
+        return _Delai_ecran_veille_x11()
+
+    def X_ouvert_a_tort(self):
+        return False
+
+
+class Sentinelle_x:
+    """An X display that only counts the clients that connect to it, each turned away at
+    once. A Wayland desktop sets DISPLAY to its Xwayland: the program, natively on Wayland,
+    is given this one instead, so that any connection to X shows, even one that sway's
+    Xwayland would have ended before a test could see it."""
+
+    def __init__(self):
+        self.connexions = 0
+        self._ecoute = None
+        numero = 90
+        while self._ecoute is None:
+            ecoute = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                # The abstract socket is the one libxcb tries first.
+                ecoute.bind(f"\0/tmp/.X11-unix/X{numero}")
+                self._ecoute = ecoute
+            except OSError:
+                ecoute.close()
+                numero += 1
+        self._ecoute.listen()
+        os.environ["DISPLAY"] = f":{numero}"
+        threading.Thread(target=self._Refuser, daemon=True).start()
+
+    def _Refuser(self):
+        while True:
+            client, _ = self._ecoute.accept()
+            self.connexions += 1
+            client.close()
+
+
+class Wayland:
+    """sway's windows (its views), its focus, and a virtual keyboard that stays on the seat
+    for the whole test, as a real keyboard stays plugged in."""
+
+    def __init__(self):
+        self.nom = "xwayland" if os.environ.get("QT_QPA_PLATFORM") == "xcb" else "wayland"
+        self._sentinelle = Sentinelle_x() if self.nom == "wayland" else None
+        self._clavier = subprocess.Popen([os.environ["OKAVIRE_CLAVIER_VIRTUEL"]],
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         text=True)
+        atexit.register(self._Fermer_clavier)
+
+    def _Fermer_clavier(self):
+        self._clavier.stdin.close()
+        self._clavier.wait()
+
+    def _Vues(self):
+        """The windows of the session, each as sway describes it."""
+        a_voir = [json.loads(_Sortie("swaymsg", "-t", "get_tree", "-r"))]
+        while a_voir:
+            noeud = a_voir.pop()
+            if noeud.get("pid"):
+                yield noeud
+            a_voir += noeud.get("nodes", []) + noeud.get("floating_nodes", [])
+
+    def Fenetres(self, titre):
+        return [str(vue["id"]) for vue in self._Vues() if re.search(titre, vue["name"] or "")]
+
+    def Fenetre_active(self):
+        return next((str(vue["id"]) for vue in self._Vues() if vue["focused"]), None)
+
+    def Focus(self, fenetre):
+        _Sortie("swaymsg", f"[con_id={fenetre}]", "focus")
+
+    def Touches(self, *touches):
+        self._clavier.stdin.write(" ".join(Accord_evdev(t) for t in touches) + "\n")
+        self._clavier.stdin.flush()
+        if self._clavier.stdout.readline() != "ok\n":
+            raise RuntimeError(f"the virtual keyboard did not send {touches}")
+
+    def Capture(self, fenetre, chemin):
+        """The window's client area, as import gives it on X11."""
+        vue = next(v for v in self._Vues() if str(v["id"]) == fenetre)
+        cadre, client = vue["rect"], vue["window_rect"]
+        geometrie = (f"{cadre['x'] + client['x']},{cadre['y'] + client['y']} "
+                     f"{client['width']}x{client['height']}")
+        subprocess.run(["grim", "-g", geometrie, chemin], check=True)
+
+    def Delai_ecran_veille(self):
+        """The X server's timeout when the program is on Xwayland; None natively, where
+        there is no X screen saver to read."""
+        return _Delai_ecran_veille_x11() if self.nom == "xwayland" else None
+
+    def X_ouvert_a_tort(self):
+        """Whether the program, natively on Wayland, connected to an X display."""
+        return self._sentinelle is not None and self._sentinelle.connexions > 0
+
+
+def Choisir():
+    return Wayland() if "WAYLAND_DISPLAY" in os.environ else X11()
