@@ -2,8 +2,9 @@
 arrival of its chunks, the program started in a working directory of its own, keys sent,
 its error boxes, the screen saver's timeout and screenshots through the window system of the
 run (affichage.py: X11 or Wayland). Runs under tests/outils/avec-xvfb or avec-sway, and
-tests/outils/avec-pulse."""
+tests/outils/avec-pulse or avec-pipewire."""
 
+import array
 import os
 import re
 import subprocess
@@ -43,18 +44,27 @@ def Attendre(condition, delai, quoi, pas=0.01):
         time.sleep(pas)
 
 
+def Niveaux_8_bits(flottants):
+    """The monitor's floats back on the clips' 8-bit scale (128 + 128 x sample, rounded and
+    clamped): a clip played whole comes back byte for byte, silence as 128, and an offset
+    that a server adds shows as a level that no clip has."""
+    return bytes(min(255, max(0, round(128 + 128 * f))) for f in flottants)
+
+
 class Capture:
-    """parec on the null sink's monitor; each read notes the clock, so that a sample is
-    dated from the chunks that brought it and those after it, never backwards from the
-    end of a long capture (the sink's clock drifts against the wall clock)."""
+    """parec on the null sink's monitor, read as floats whatever the server mixes in; each
+    read notes the clock, so that a sample is dated from the chunks that brought it and
+    those after it, never backwards from the end of a long capture (the sink's clock drifts
+    against the wall clock)."""
 
     def __init__(self):
         self.octets = bytearray()
         self.arrivees = []  # (clock at the read, samples received so far)
         self._verrou = threading.Lock()
         self._parec = subprocess.Popen(
-            ["parec", "-d", f"{PUITS_SON}.monitor", "--format=u8", f"--rate={ecoute.TAUX}",
-             "--channels=1", "--raw", f"--latency-msec={LATENCE_CAPTURE_MS}"],
+            ["parec", "-d", f"{PUITS_SON}.monitor", "--format=float32le",
+             f"--rate={ecoute.TAUX}", "--channels=1", "--raw",
+             f"--latency-msec={LATENCE_CAPTURE_MS}"],
             stdout=subprocess.PIPE)
         self._fil = threading.Thread(target=self._Lire, daemon=True)
         self._fil.start()
@@ -62,13 +72,18 @@ class Capture:
 
     def _Lire(self):
         descripteur = self._parec.stdout.fileno()
+        reste = b""
         while True:
             morceau = os.read(descripteur, 4096)
             instant = time.monotonic()
             if not morceau:
                 return
+            reste += morceau
+            entiers = len(reste) - len(reste) % 4
+            flottants = array.array("f", reste[:entiers])
+            reste = reste[entiers:]
             with self._verrou:
-                self.octets += morceau
+                self.octets += Niveaux_8_bits(flottants)
                 self.arrivees.append((instant, len(self.octets)))
 
     def Taille(self):
@@ -125,13 +140,15 @@ def Separer_mixer():
     the program's 100 % step on PulseAudio's 0 to 65536 range is 65500, which takes one
     from every sample and spoils the capture's exact matching. The clips still play on the
     captured sink (PULSE_SINK, inherited by every process started after), and the mixer's
-    levels can be read on its own sink. Gives the level before the program starts."""
+    levels can be read on its own sink. PIPEWIRE_NODE does for PipeWire's ALSA plugin what
+    PULSE_SINK does for the pulse route. Gives the level before the program starts."""
     subprocess.run(["pactl", "load-module", "module-null-sink", f"sink_name={PUITS_MIXER}",
                     "format=u8", f"rate={ecoute.TAUX}", "channels=1", "norewinds=1"],
                    check=True, capture_output=True)
     subprocess.run(["pactl", "set-sink-volume", PUITS_MIXER, VOLUME_MIXER_AVANT], check=True)
     subprocess.run(["pactl", "set-default-sink", PUITS_MIXER], check=True)
     os.environ["PULSE_SINK"] = PUITS_SON
+    os.environ["PIPEWIRE_NODE"] = PUITS_SON
     return Volume_mixer()
 
 

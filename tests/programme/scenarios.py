@@ -5,8 +5,8 @@ was written; after each, that the program printed nothing.
 
 Usage: scenarios.py <okavire executable> <scenario>, under tests/outils/avec-xvfb, or under
 tests/outils/avec-sway with QT_QPA_PLATFORM=wayland or xcb and OKAVIRE_CLAVIER_VIRTUEL naming
-the virtual keyboard, and tests/outils/avec-pulse (the scenario "sans_serveur" with
-OKAVIRE_SANS_PULSE=1)."""
+the virtual keyboard, and tests/outils/avec-pulse or avec-pipewire (the scenario
+"sans_serveur" with OKAVIRE_SANS_SERVEUR_SON=1)."""
 
 import os
 import shutil
@@ -310,7 +310,7 @@ def Serveur_relance(session):
     programme.Attendre_fenetre()
     session.Touche("a")
     session.capture.Arreter()
-    Arreter_serveur(int(os.environ["OKAVIRE_PULSE_PID"]))
+    Arreter_serveur([int(pid) for pid in os.environ["OKAVIRE_SON_PIDS"].split()])
     for touche in ("b", "c"):
         programme.Touches(touche)
         boite = programme.Attendre_boite()
@@ -319,9 +319,9 @@ def Serveur_relance(session):
         Rendre_focus(programme)
     Verifier(programme.processus.poll() is None, "the editor still runs without a server")
 
-    os.environ["OKAVIRE_PULSE_PID"] = subprocess.run(
-        [os.path.join(ICI, "..", "outils", "pulse-demarrer")], check=True,
-        capture_output=True, text=True).stdout.strip()
+    os.environ["OKAVIRE_SON_PIDS"] = subprocess.run(
+        [os.environ["OKAVIRE_SON_DEMARRER"]], check=True, capture_output=True,
+        text=True).stdout.strip()
     banc.Separer_mixer()
     session.capture = banc.Capture()
     for touche in ("d", "F2"):
@@ -331,15 +331,18 @@ def Serveur_relance(session):
     Verifier_entendu(session, ["D.PHO", "F2.PHO"])
 
 
-def Arreter_serveur(pid):
-    os.kill(pid, signal.SIGTERM)
+def Arreter_serveur(pids):
+    for pid in pids:
+        os.kill(pid, signal.SIGTERM)
 
     def Parti():
-        try:
-            os.kill(pid, 0)
-        except ProcessLookupError:
-            return True
-        return False
+        for pid in pids:
+            try:
+                os.kill(pid, 0)
+                return False
+            except ProcessLookupError:
+                pass
+        return True
 
     banc.Attendre(Parti, banc.DELAI_DEMARRAGE, "the sound server to stop", 0.05)
 
