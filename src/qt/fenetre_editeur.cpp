@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "core/editeur/editeur.h"
+#include "qt/accessible_application.h"
 #include "qt/disposition.h"
 
 namespace okavire::qt {
@@ -46,6 +47,8 @@ Fenetre_editeur::Fenetre_editeur()
                                   QString(disposition::blancs_etiquette_vide, u' '), QColor())),
       etiquettes_({gros_caractere_, identite_[0], identite_[1], identite_[2]}),
       boite_(*this, minuterie_, [this] { Reprendre_clavier(); }) {
+    // Before the window is shown, when a screen reader first hears of the application.
+    Installer_accessibilite_application();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setWindowTitle(QString::fromUtf8(disposition::titre));
     setFont(QFont(QString::fromUtf8(disposition::police), disposition::taille_police_points));
