@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,20 @@ constexpr std::string_view phrase_tapee = "le texte grandit mot apres mot ";
 // A clip of a letter lasts well under this many milliseconds of the simulated device.
 constexpr std::uint32_t duree_clip_ms = 200;
 
-const std::string_view paragraphes[] = {
-    "Le bloc-notes parle chaque touche frappee au clavier, et chaque ligne se coupe a la "
-    "largeur de la zone de texte pour que tout reste visible.",
-    "Une phrase courte.",
-    "Les paragraphes longs tiennent sur plusieurs lignes affichees: le texte revient a la "
-    "ligne apres le dernier blanc qui tient dans la largeur, et un mot plus long que la ligne "
-    "se coupe au dernier caractere qui tient.",
-};
+// A line of 53 bytes and its line break.
+constexpr std::string_view ligne_55 = "Chaque ligne se termine par un saut de ligne, ici. .\r\n";
+constexpr std::string_view mots[] = {"la",     "zone", "de",      "texte", "coupe", "les",
+                                     "lignes", "au",   "dernier", "blanc", "qui",   "tient",
+                                     "dans",   "sa",   "largeur", "et",    "un",    "mot"};
+
+std::string Repeter(std::string_view motif, std::size_t taille) {
+    std::string texte;
+    texte.reserve(taille + motif.size());
+    while (texte.size() < taille) {
+        texte += motif;
+    }
+    return texte;
+}
 
 std::size_t Position(const Zone_texte& zone, Endroit endroit) {
     return endroit == Endroit::fin ? zone.Longueur() : zone.Longueur() / 2;
@@ -58,13 +65,33 @@ Cout_frappes Resumer(std::vector<double> couts) {
 
 } // namespace
 
-std::string Texte_de_paragraphes(std::size_t taille) {
+// Words drawn at random, always the same: a text that repeats one sentence would wrap
+// in a cycle that real prose never has.
+std::string Paragraphe(std::size_t taille) {
+    std::minstd_rand hasard(42);
     std::string texte;
-    for (std::size_t rang = 0; texte.size() < taille; ++rang) {
-        texte += paragraphes[rang % std::size(paragraphes)];
-        texte += "\r\n";
+    texte.reserve(taille + 16);
+    while (texte.size() < taille) {
+        texte += mots[hasard() % std::size(mots)];
+        texte += ' ';
     }
     return texte;
+}
+
+std::string Texte_de_forme(Forme forme, std::size_t taille) {
+    switch (forme) {
+    case Forme::lignes:
+        return Repeter(ligne_55, taille);
+    case Forme::paragraphe:
+        return Paragraphe(taille);
+    case Forme::mot:
+        return std::string(taille, 'm');
+    case Forme::blancs:
+        return std::string(taille, ' ');
+    case Forme::sauts:
+        return Repeter("\r\n", taille);
+    }
+    return {};
 }
 
 Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& plateforme,

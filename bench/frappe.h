@@ -17,9 +17,17 @@ struct Cout_frappes {
 // Where the caret is placed before each key.
 enum class Endroit { fin, milieu };
 
-// A text of about `taille` bytes: paragraphs of a few displayed lines, each ended by a line
-// break.
-std::string Texte_de_paragraphes(std::size_t taille);
+// The shapes of text a key is timed on.
+enum class Forme {
+    lignes,     // lines of 55 bytes, each ended by a line break
+    paragraphe, // one paragraph of words, no line break
+    mot,        // one word, no blank
+    blancs,     // blanks only
+    sauts,      // line breaks only
+};
+
+// A text of about `taille` bytes of that shape.
+std::string Texte_de_forme(Forme forme, std::size_t taille);
 
 // Types `nombre` keys on the text at the given place; the text's length stays about the same,
 // since each run of typed keys is removed, untimed, before the next.

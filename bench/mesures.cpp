@@ -11,6 +11,7 @@
 
 #include "core/editeur/editeur.h"
 #include "core/parole/banque_sons.h"
+#include "core/plateforme/touches_virtuelles.h"
 #include "frappe.h"
 #include "simulation/plateforme_simulee.h"
 
@@ -24,6 +25,8 @@ constexpr double but_frappe_us = 20;
 // ...and at most this many times its cost on the smallest one.
 constexpr double but_rapport = 3;
 constexpr int frappes_par_mesure = 3000;
+// Loading a text of 1 MB.
+constexpr double but_chargement_ms = 10;
 
 struct Taille_texte {
     const char* nom;
@@ -50,17 +53,30 @@ const char* Verdict(bool atteint) {
     return atteint ? "met" : "MISSED";
 }
 
+struct Forme_nommee {
+    okavire::banc::Forme forme;
+    const char* nom;
+};
+constexpr Forme_nommee formes[] = {
+    {okavire::banc::Forme::lignes, "55-byte lines"},
+    {okavire::banc::Forme::paragraphe, "one paragraph of words"},
+    {okavire::banc::Forme::mot, "one word, no blank"},
+    {okavire::banc::Forme::blancs, "blanks only"},
+    {okavire::banc::Forme::sauts, "line breaks only"},
+};
+
+// A key's cost on each size of one shape, at one place; the goal on the largest.
 void Mesurer_endroit(okavire::Editeur& editeur, okavire::simulation::Plateforme_simulee& plateforme,
-                     Endroit endroit) {
-    const char* nom_endroit = endroit == Endroit::fin ? "at the end" : "in the middle";
+                     const Forme_nommee& forme, Endroit endroit) {
+    const char* nom_endroit = endroit == Endroit::fin ? "end" : "middle";
     double premiere = 0;
     for (const Taille_texte& taille : tailles) {
         const auto cout = okavire::banc::Mesurer_frappes(
-            editeur, plateforme, okavire::banc::Texte_de_paragraphes(taille.octets), endroit,
+            editeur, plateforme, okavire::banc::Texte_de_forme(forme.forme, taille.octets), endroit,
             frappes_par_mesure);
         premiere = premiere == 0 ? cout.mediane : premiere;
-        std::printf("typed key %s of %-6s: median %7.2f us, 90th percentile %7.2f us\n",
-                    nom_endroit, taille.nom, cout.mediane, cout.centile_90);
+        std::printf("  %-6s at the %-6s: median %7.2f us, 90th percentile %7.2f us\n", taille.nom,
+                    nom_endroit, cout.mediane, cout.centile_90);
         if (&taille == &tailles[std::size(tailles) - 1]) {
             const double rapport = cout.mediane / premiere;
             std::printf("  goal at %s: median at most %.0f us (%s); %s / %s = %.2f, "
@@ -69,6 +85,20 @@ void Mesurer_endroit(okavire::Editeur& editeur, okavire::simulation::Plateforme_
                         taille.nom, tailles[0].nom, rapport, but_rapport,
                         Verdict(rapport <= but_rapport));
         }
+    }
+}
+
+// F3 on a saved text of 1 MB of each shape: read, converted and wrapped whole.
+void Mesurer_chargements(okavire::Editeur& editeur) {
+    for (const Forme_nommee& forme : formes) {
+        std::ofstream("TEXTE.TXT", std::ios::binary)
+            << okavire::banc::Texte_de_forme(forme.forme, tailles[2].octets);
+        const auto debut = Horloge::now();
+        editeur.Touche_enfoncee(okavire::touche::Fonction(3), {});
+        const double duree = Microsecondes(Horloge::now() - debut) / 1000;
+        editeur.Touche_relachee(okavire::touche::Fonction(3));
+        std::printf("F3 of 1 MB, %-22s: %6.2f ms (goal: at most %.0f ms: %s)\n", forme.nom, duree,
+                    but_chargement_ms, Verdict(duree <= but_chargement_ms));
     }
 }
 
@@ -86,8 +116,12 @@ int main() {
     std::printf("start-up (109 clips of 1700 bytes loaded): %.0f us\n",
                 Microsecondes(Horloge::now() - debut_demarrage));
 
-    Mesurer_endroit(editeur, plateforme, Endroit::fin);
-    Mesurer_endroit(editeur, plateforme, Endroit::milieu);
+    for (const Forme_nommee& forme : formes) {
+        std::printf("typed key on %s:\n", forme.nom);
+        Mesurer_endroit(editeur, plateforme, forme, Endroit::fin);
+        Mesurer_endroit(editeur, plateforme, forme, Endroit::milieu);
+    }
+    Mesurer_chargements(editeur);
 
     editeur.Touche_enfoncee('E', {});
     editeur.Caractere_recu('e');

@@ -110,6 +110,16 @@ void Verifier_lignes(const Zone_texte& zone, const Mesure_texte& mesure, int lar
     Exiger(zone.Premiere_ligne_visible() <= lignes.size(), "the first visible line exists");
 }
 
+// An edit re-wraps only the lines near it: they must be those of the whole text wrapped
+// afresh.
+void Verifier_comme_recoupee(const Zone_texte& zone, const Mesure_texte& mesure, int largeur,
+                             int hauteur) {
+    Zone_texte entiere(mesure, largeur, hauteur);
+    entiere.Remplacer_texte(zone.Texte());
+    Exiger(entiere.Lignes_affichees() == zone.Lignes_affichees(),
+           "the lines after an edit are those of the text wrapped afresh");
+}
+
 } // namespace
 } // namespace okavire::fuzz
 
@@ -125,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         const char* regle = Regle_positions_rompue(zone);
         Exiger(regle == nullptr, regle);
         Verifier_lignes(zone, mesure, largeur);
+        Verifier_comme_recoupee(zone, mesure, largeur, hauteur);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "core/zone_texte/zone_texte.h"
 #include "simulation/interface_simulee.h"
@@ -57,11 +58,29 @@ void Faire_un_geste(Zone_texte& zone, unsigned choix, unsigned a, unsigned b,
 // whole text after every gesture holds, and the lines those of that text wrapped afresh,
 // wherever the edits jump to, whatever breaks they make or join (a lone 13 and a lone 10
 // brought together, a break typed or deleted).
+// Bytes of unequal widths, as in a proportional font: a wide letter, a narrow blank, a tab
+// wider than a letter, so that a line's end moves by other amounts than one byte.
+class Mesure_inegale : public Mesure_texte {
+  public:
+    int Largeur(std::string_view octets) const override {
+        int largeur = 0;
+        for (const char octet : octets) {
+            largeur += octet == 'b' ? 12 : octet == ' ' ? 3 : octet == '\t' ? 17 : 7;
+        }
+        return largeur;
+    }
+    int Hauteur_ligne() const override { return 13; }
+};
+
 TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntier) {
-    for (const int largeur : {35, 281}) {
-        simulation::Mesure_fixe mesure;
-        Zone_texte zone(mesure, largeur, 39);
-        Zone_texte temoin(mesure, largeur, 39);
+    const simulation::Mesure_fixe fixe;
+    const Mesure_inegale inegale;
+    for (const auto& [mesure, largeur] : {std::pair<const Mesure_texte*, int>{&fixe, 35},
+                                          {&fixe, 281},
+                                          {&inegale, 35},
+                                          {&inegale, 100}}) {
+        Zone_texte zone(*mesure, largeur, 39);
+        Zone_texte temoin(*mesure, largeur, 39);
         std::mt19937 hasard(static_cast<unsigned>(largeur) + 7);
         for (int geste = 0; geste < 8000; ++geste) {
             const unsigned choix = hasard() % 100;
@@ -72,7 +91,7 @@ TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntie
             Faire_un_geste(temoin, choix, a, b, octets);
             const std::string& texte = temoin.Texte();
             ASSERT_EQ(Octets(zone), texte) << "after gesture " << geste;
-            Zone_texte entiere(mesure, largeur, 39);
+            Zone_texte entiere(*mesure, largeur, 39);
             entiere.Remplacer_texte(texte);
             ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
                 << "after gesture " << geste << " at width " << largeur;

@@ -10,46 +10,67 @@ bool Est_blanc(char octet) {
 }
 } // namespace
 
-std::vector<Ligne_affichee> Decoupage::Lignes(std::size_t debut, std::size_t fin) const {
+std::vector<Ligne_affichee> Decoupage::Toutes() const {
     std::vector<Ligne_affichee> lignes;
-    while (true) {
-        const std::size_t saut = texte_.Saut_apres(debut);
-        if (saut == std::string::npos || saut >= fin) {
-            Couper_paragraphe(debut, fin, lignes);
-            return lignes;
-        }
-        Couper_paragraphe(debut, saut, lignes);
-        debut = saut + 2;
+    for (std::size_t debut = 0; debut != std::string::npos;) {
+        std::size_t suivante = 0;
+        lignes.push_back(Ligne(debut, suivante));
+        debut = suivante;
     }
+    return lignes;
 }
 
-void Decoupage::Couper_paragraphe(std::size_t debut, std::size_t fin,
-                                  std::vector<Ligne_affichee>& lignes) const {
-    if (debut == fin) {
-        lignes.push_back({debut, 0});
-    }
-    while (debut < fin) {
-        const std::size_t coupure = Coupure(debut, fin);
-        lignes.push_back({debut, coupure - debut});
-        debut = coupure;
-    }
-}
-
-// Where the line that starts at `debut` ends: after the last blank that fits (the blanks
-// that follow a word stay on its line, even past the width), else at the last character
-// that fits, with one character at least.
-std::size_t Decoupage::Coupure(std::size_t debut, std::size_t fin) const {
-    const std::size_t hors_largeur = Premier_hors_largeur(debut, fin);
-    if (hors_largeur == fin) {
-        return fin;
+Ligne_affichee Decoupage::Ligne(std::size_t debut, std::size_t& suivante) const {
+    const auto [hors_largeur, fin_de_paragraphe] = Premier_hors_largeur(debut);
+    if (fin_de_paragraphe) {
+        suivante = hors_largeur >= texte_.Longueur() ? std::string::npos : hors_largeur + 2;
+        return Ligne_de(debut, hors_largeur, Debut_des_blancs(debut, hors_largeur));
     }
     if (Est_blanc(texte_[hors_largeur])) {
-        std::size_t apres_blancs = hors_largeur;
-        while (apres_blancs < fin && Est_blanc(texte_[apres_blancs])) {
-            ++apres_blancs;
-        }
-        return apres_blancs;
+        // The blanks that follow the last word that fits stay on its line, even past the
+        // width: the line holds only blanks from its last other byte, within the width.
+        const std::size_t fin = Fin_des_blancs(hors_largeur);
+        suivante = Suite(fin);
+        return Ligne_de(debut, fin, Debut_des_blancs(debut, hors_largeur));
     }
+    const std::size_t fin = Coupure(debut, hors_largeur);
+    suivante = Suite(fin);
+    return Ligne_de(debut, fin, Debut_des_blancs(debut, fin));
+}
+
+Ligne_affichee Decoupage::Ligne_de(std::size_t debut, std::size_t fin, std::size_t blancs) {
+    return {debut, static_cast<std::uint32_t>(fin - debut),
+            static_cast<std::uint32_t>(fin - blancs)};
+}
+
+// Where the blanks that end at `position` start, no earlier than the line's start.
+std::size_t Decoupage::Debut_des_blancs(std::size_t debut, std::size_t position) const {
+    while (position > debut && Est_blanc(texte_[position - 1])) {
+        --position;
+    }
+    return position;
+}
+
+Decoupage::Hors_largeur Decoupage::Premier_hors_largeur(std::size_t debut) const {
+    int largeur = 0;
+    for (std::size_t position = debut;; ++position) {
+        if (Fin_de_paragraphe(position)) {
+            return {position, true};
+        }
+        largeur += largeurs_[static_cast<unsigned char>(texte_[position])];
+        if (largeur > largeur_) {
+            return {position, false};
+        }
+    }
+}
+
+bool Decoupage::Fin_de_paragraphe(std::size_t position) const {
+    return position >= texte_.Longueur() || texte_.Saut_de_ligne_a(position);
+}
+
+// Where a line that does not fit, and does not reach a blank there, ends: after the last
+// blank that fits, else at the last character that fits, with one character at least.
+std::size_t Decoupage::Coupure(std::size_t debut, std::size_t hors_largeur) const {
     for (std::size_t position = hors_largeur; position > debut; --position) {
         if (Est_blanc(texte_[position - 1])) {
             return position;
@@ -58,17 +79,32 @@ std::size_t Decoupage::Coupure(std::size_t debut, std::size_t fin) const {
     return std::max(hors_largeur, debut + 1);
 }
 
-std::size_t Decoupage::Premier_hors_largeur(std::size_t debut, std::size_t fin) const {
-    int largeur = 0;
-    std::size_t position = debut;
-    while (position < fin) {
-        largeur += largeurs_[static_cast<unsigned char>(texte_[position])];
-        if (largeur > largeur_) {
-            break;
+std::size_t Decoupage::Fin_des_blancs(std::size_t position) const {
+    while (position < texte_.Longueur()) {
+        const auto connus = std::ranges::find_if(blancs_, [position](const Blancs_connus& b) {
+            return b.debut <= position && position < b.fin;
+        });
+        if (connus != blancs_.end()) {
+            if (connus->fin_de_blancs) {
+                return connus->fin;
+            }
+            position = connus->fin;
+        } else if (Est_blanc(texte_[position])) {
+            ++position;
+        } else {
+            return position;
         }
-        ++position;
     }
     return position;
+}
+
+// After a line that ends at a paragraph's end, the next starts past the line break; the
+// last paragraph's last line is the text's last.
+std::size_t Decoupage::Suite(std::size_t fin) const {
+    if (fin >= texte_.Longueur()) {
+        return std::string::npos;
+    }
+    return texte_.Saut_de_ligne_a(fin) ? fin + 2 : fin;
 }
 
 } // namespace okavire

@@ -7,7 +7,7 @@ namespace okavire {
 namespace {
 // A start counted from the text's start becomes one counted back from its end, and back.
 Ligne_affichee Retournee(Ligne_affichee ligne, std::size_t taille) {
-    return {taille - ligne.debut, ligne.longueur};
+    return {taille - ligne.debut, ligne.longueur, ligne.blancs_finaux};
 }
 } // namespace
 

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace okavire {
 
 // One line as the text area displays it: a run of the text's bytes, without the line
 // break (13, 10) that may end it.
+// Lengths in 32 bits keep a line in 16 bytes: a text of many short lines (a load of 1 MB
+// of line breaks makes half a million) is wrapped and held in half the memory.
 struct Ligne_affichee {
     std::size_t debut = 0;
-    std::size_t longueur = 0;
+    std::uint32_t longueur = 0;
+    // The blanks that end the line; the byte after it is no blank. An edit learns from them
+    // where a run of blanks ends without reading it again.
+    std::uint32_t blancs_finaux = 0;
 
     friend bool operator==(const Ligne_affichee&, const Ligne_affichee&) = default;
 };

@@ -10,6 +10,7 @@
 
 #include "core/plateforme/touches_virtuelles.h"
 #include "core/plateforme/vue_texte.h"
+#include "core/zone_texte/decoupage.h"
 #include "core/zone_texte/table_lignes.h"
 #include "core/zone_texte/texte_a_trou.h"
 
@@ -102,6 +103,9 @@ class Zone_texte {
     void Mesurer_octets();
     void Recouper();
     void Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres);
+    std::vector<Blancs_connus> Blancs_avant_modification(std::size_t premiere, std::size_t touchee,
+                                                         std::size_t debut, std::size_t retires,
+                                                         std::size_t inseres) const;
     int Largeur(std::size_t debut, std::size_t fin) const;
     std::size_t Derniere_position(std::size_t ligne) const;
     std::size_t Position_a_x(std::size_t ligne, int x) const;
@@ -116,9 +120,12 @@ class Zone_texte {
     std::size_t curseur_ = 0;
     std::size_t premiere_visible_ = 0;
     std::optional<std::size_t> limite_;
+    // An edit re-wraps from this many lines before the one that holds it: a line's wrap
+    // reads up to two lines past its start.
+    static constexpr std::size_t lignes_relues = 3;
     // Every line the caret can sit on: the displayed lines, and the empty line after a
     // final line break (or of an empty text), which the view shows but does not count.
-    // An edit re-wraps the paragraphs it touches only.
+    // An edit re-wraps the lines it changes only.
     Table_des_lignes lignes_;
     // The width of each byte, measured once on the first wrap: a line's width is the sum
     // of its bytes' widths, which keeps a wrap linear in the paragraph's size.

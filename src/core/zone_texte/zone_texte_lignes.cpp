@@ -33,26 +33,73 @@ void Zone_texte::Mesurer_octets() {
 
 void Zone_texte::Recouper() {
     Mesurer_octets();
-    lignes_.Tout_remplacer(
-        Decoupage(texte_, largeurs_octets_, largeur_).Lignes(0, texte_.Longueur()),
-        texte_.Longueur());
+    lignes_.Tout_remplacer(Decoupage(texte_, largeurs_octets_, largeur_).Toutes(),
+                           texte_.Longueur());
 }
 
-// After `retires` bytes at `debut` gave way to `inseres` bytes: re-wraps the paragraphs
-// from the one holding the edit's start to the one holding its end. The line breaks before
-// and after them are bytes the edit left alone, so no other paragraph's lines change; only
-// the line breaks of the edited bytes and of their two neighbours can have appeared or gone.
+// After `retires` bytes at `debut` gave way to `inseres` bytes: re-wraps from a few lines
+// before the one holding the edit, since a line's wrap reads a little past its end (the
+// word that does not fit, the byte after a blank, a line break across the edit's start),
+// and stops at the first line past the edited bytes that starts where a line started
+// before the edit: the same bytes follow it, so the same lines do. A key costs the lines
+// it changes, whatever the paragraph's length.
 void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres) {
     Mesurer_octets();
-    const std::size_t saut_avant = texte_.Saut_avant(debut);
-    const std::size_t premier = saut_avant == std::string::npos ? 0 : saut_avant + 2;
-    const std::size_t saut_apres = texte_.Saut_apres(debut + inseres);
-    const std::size_t fin = saut_apres == std::string::npos ? texte_.Longueur() : saut_apres;
-    // The same place in the text before the edit: a line break's start, or the text's end.
-    const std::size_t ancienne_fin = fin - inseres + retires;
-    lignes_.Remplacer(lignes_.Ligne_de(premier), lignes_.Ligne_de(ancienne_fin + 1) + 1,
-                      Decoupage(texte_, largeurs_octets_, largeur_).Lignes(premier, fin),
-                      texte_.Longueur());
+    const std::size_t touchee = lignes_.Ligne_de(debut);
+    const std::size_t premiere = touchee >= lignes_relues ? touchee - lignes_relues : 0;
+    const Decoupage decoupage(
+        texte_, largeurs_octets_, largeur_,
+        Blancs_avant_modification(premiere, touchee, debut, retires, inseres));
+    const std::size_t fin_inseres = debut + inseres;
+    std::vector<Ligne_affichee> nouvelles;
+    std::size_t ancienne = touchee;
+    for (std::size_t position = lignes_[premiere].debut;;) {
+        std::size_t suivante = 0;
+        nouvelles.push_back(decoupage.Ligne(position, suivante));
+        if (suivante == std::string::npos) {
+            ancienne = lignes_.Nombre();
+            break;
+        }
+        if (suivante >= fin_inseres) {
+            // The same place before the edit, in the lines still counted in its bytes.
+            const std::size_t avant = suivante - inseres + retires;
+            while (ancienne < lignes_.Nombre() && lignes_[ancienne].debut < avant) {
+                ++ancienne;
+            }
+            if (ancienne < lignes_.Nombre() && lignes_[ancienne].debut == avant) {
+                break;
+            }
+        }
+        position = suivante;
+    }
+    lignes_.Remplacer(premiere, ancienne, nouvelles, texte_.Longueur());
+}
+
+// The runs of blanks that ended lines near the edit before it, in the edited text's
+// positions: what is left of each before the edit, and after it, where the run still ends
+// as it did.
+std::vector<Blancs_connus>
+Zone_texte::Blancs_avant_modification(std::size_t premiere, std::size_t touchee, std::size_t debut,
+                                      std::size_t retires, std::size_t inseres) const {
+    std::vector<Blancs_connus> blancs;
+    const std::size_t derniere = std::min(lignes_.Nombre(), touchee + lignes_relues);
+    const std::size_t fin_retires = debut + retires;
+    for (std::size_t rang = premiere; rang < derniere; ++rang) {
+        const Ligne_affichee ligne = lignes_[rang];
+        const std::size_t fin = ligne.debut + ligne.longueur;
+        const std::size_t depart = fin - ligne.blancs_finaux;
+        if (depart == fin) {
+            continue;
+        }
+        if (depart < debut) {
+            blancs.push_back({depart, std::min(fin, debut), fin < debut});
+        }
+        if (fin > fin_retires) {
+            blancs.push_back(
+                {std::max(depart, fin_retires) - retires + inseres, fin - retires + inseres, true});
+        }
+    }
+    return blancs;
 }
 
 int Zone_texte::Largeur(std::size_t debut, std::size_t fin) const {
