@@ -30,8 +30,6 @@ DUREE_TONALITE_DEPART = 0.3
 VOLUME_PLEIN = 65536
 # The first step is 100 %; a card's own range and rounding may leave it a little short.
 PART_VOLUME_PAS_UN = 0.99
-# Longer than the pauses between F12's properties (500 ms each), so that all are heard.
-DUREE_PAUSE_PROPRIETES = 0.7
 
 
 def Preparer_dossier(dossier, sauf=None):
@@ -208,10 +206,14 @@ def Touches(session):
     os.mkdir(os.path.join(session.dossier, "A:"))
     for touche in ("F3", "F4", "F5", "F1"):
         session.Touche(touche)
-    # F12 speaks the text's properties with two half-second pauses between them.
+    # F12 speaks the text's three properties with half-second pauses between them, longer
+    # on a busy machine: the next key waits until the last property has been heard.
     depuis = session.capture.Taille()
     programme.Touches("F12")
-    session.capture.Attendre_silence(depuis, DUREE_PAUSE_PROPRIETES)
+    banc.Attendre(lambda: "POSITION_DANS_LIGNE.PHO" in ecoute.Noms(
+        ecoute.Decomposer(session.capture.Copie(depuis), BANQUE)), banc.DELAI_SON,
+        "F12's last property", 0.1)
+    session.capture.Attendre_silence(depuis)
     for touche in ("F6", "F9", "F7", "F8", "F10"):
         session.Touche(touche)
     Verifier_egal((session.Lire("A:/TEXTE.TXT"), session.Lire("FICHIER.FIC")),
