@@ -143,10 +143,16 @@ def _Resume(entendus):
                      for nom, debut, n in resume)
 
 
+# PipeWire takes a new stream in at the start of one of its cycles: clips that one key
+# starts together may come a cycle apart, in either order (at most the test graph's longest
+# quantum, 512 frames); the keys' own clips are far more apart than that.
+ECART_DEPARTS = 512 if os.environ.get("OKAVIRE_PILE_SON", "").startswith("pipewire") else 0
+
+
 def _Ordre_compatible(entendus, attendus):
     for rang, (entendu, attendu) in enumerate(zip(entendus, attendus)):
         if entendu.nom != attendu:
-            voisins = [e for e in entendus if e.debut == entendu.debut]
+            voisins = [e for e in entendus if abs(e.debut - entendu.debut) <= ECART_DEPARTS]
             if attendu not in [e.nom for e in voisins]:
                 return False
     return True
