@@ -7,7 +7,7 @@
 
 #include "core/editeur/editeur.h"
 #include "core/plateforme/plateforme.h"
-#include "linux/ecran_veille/ecran_veille_x11.h"
+#include "linux/ecran_veille/ecran_veille_session.h"
 #include "linux/impression/imprimante_cups.h"
 #include "linux/mixer/mixer_alsa.h"
 #include "linux/son/peripherique_wave_alsa.h"
@@ -43,7 +43,7 @@ class Programme : public QObject {
     systeme::Horloge_monotone horloge_;
     systeme::Version_linux version_;
     systeme::Ports_inaccessibles ports_;
-    systeme::Ecran_veille_x11 ecran_veille_;
+    systeme::Ecran_veille_session ecran_veille_;
     systeme::Imprimante_cups imprimante_;
     systeme::Mixer_alsa mixer_;
     qt::Fenetre_editeur fenetre_;

@@ -18,6 +18,7 @@ import time
 
 import banc
 import ecoute
+import veille_x11
 import vue
 
 ICI = os.path.dirname(os.path.abspath(__file__))
@@ -60,12 +61,18 @@ def Verifier_egal(obtenu, attendu, quoi):
     Verifier(obtenu == attendu, f"{quoi}: expected {attendu!r}, got {obtenu!r}")
 
 
-def Verifier_ecran_veille(attendu, quoi):
-    """The X screen saver's timeout; natively on Wayland there is none to check (that the
-    program opened no X display is checked after every scenario)."""
+def Verifier_ecran_veille(quoi, tenu=None):
+    """On X11, the user's screen-saver timeout as it was (the program writes nothing) and,
+    unless tenu is None, whether the screen is held awake (veille_x11). Natively on Wayland
+    there is no X screen saver (that the program opened no X display is checked after every
+    scenario)."""
     delai = banc.Delai_ecran_veille()
-    if delai is not None:
-        Verifier_egal(delai, attendu, quoi)
+    if delai is None:
+        return
+    Verifier_egal(delai, DELAI_ECRAN_VEILLE, f"the screen saver's timeout {quoi}")
+    if tenu is not None:
+        Verifier_egal(veille_x11.Tenu_eveille(3 if tenu else 1), tenu,
+                      f"the screen held awake {quoi}")
 
 
 def Verifier_discretion(journal):
@@ -259,12 +266,14 @@ def Wtype(session):
 
 def Fichiers(session):
     """F2 keeps two generations, F3 reads the text back, Escape twice empties the text, and
-    the third Escape leaves with exit code 0, the screen saver and the mixer given back."""
+    the third Escape leaves with exit code 0, the screen saver and the mixer given back.
+    Without a desktop service on the bus the screen saver is the X server's: held off while
+    the editor runs (the mixer's first step comes just before in the start-up), free after,
+    its timeout never written."""
     session.programme.Attendre_fenetre()
-    banc.Attendre(lambda: banc.Delai_ecran_veille() in (0, None), banc.DELAI_DEMARRAGE,
-                  "the screen saver to be off while the editor runs", 0.05)
     banc.Attendre(lambda: banc.Volume_mixer() >= PART_VOLUME_PAS_UN * VOLUME_PLEIN,
                   banc.DELAI_DEMARRAGE, "the mixer at the first step's level", 0.05)
+    Verifier_ecran_veille("while the editor runs", tenu=True)
     for touches in (["a"], ["b"], ["F2"]):
         session.Touche(*touches)
     Verifier_egal((session.Lire("TEXTE.TXT"), session.Lire("TEXTE.PAS")),
@@ -282,7 +291,7 @@ def Fichiers(session):
     for _ in range(3):
         session.Touche("Escape")
     Verifier_egal(session.programme.Attendre_fin(), 0, "exit code")
-    Verifier_ecran_veille(DELAI_ECRAN_VEILLE, "screen saver timeout after")
+    Verifier_ecran_veille("after leaving", tenu=False)
     Verifier_egal(banc.Volume_mixer(), session.volume_avant, "mixer level after leaving")
     Verifier_entendu(session, [
         "A.PHO", "B.PHO", "F2.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "F3.PHO", "C.PHO",
@@ -363,7 +372,7 @@ def Rendre_focus(programme):
 
 def Sans_serveur(executable, dossier):
     """No sound server: after its tone (silent here, but it lasts) the refusal's box; once
-    it is closed the program ends, having written nothing and left the screen saver."""
+    it is closed the program ends, having written nothing and left the screen saver alone."""
     avant = Etat_du_dossier(dossier)
     debut = time.monotonic()
     programme = banc.Programme(executable, dossier)
@@ -371,11 +380,11 @@ def Sans_serveur(executable, dossier):
         programme.Attendre_boite()
         Verifier(time.monotonic() - debut >= DUREE_TONALITE_DEPART,
                  "the box comes after the tone")
-        Verifier_ecran_veille(DELAI_ECRAN_VEILLE, "screen saver timeout")
+        Verifier_ecran_veille("while the box is open", tenu=False)
         programme.Fermer_boite()
         Verifier_egal(programme.Attendre_fin(), 0, "exit code")
         Verifier_egal(Etat_du_dossier(dossier), avant, "the working directory")
-        Verifier_ecran_veille(DELAI_ECRAN_VEILLE, "screen saver timeout")
+        Verifier_ecran_veille("after the program ended")
     finally:
         programme.Arreter()
 
