@@ -172,11 +172,7 @@ def main():
         # Nothing printed: no warning of Qt's accessibility bridge either.
         scenarios.Verifier_discretion(os.path.join(racine, "sortie-programme.txt"))
     except (Echec, banc.Echec) as echec:
-        journal = os.path.join(racine, "sortie-programme.txt")
-        if os.path.exists(journal):
-            with open(journal, "rb") as fichier:
-                sys.stderr.write(fichier.read().decode("utf-8", "replace"))
-        print(f"lecteur_ecran: FAILED: {echec}", file=sys.stderr)
+        banc.Rapporter_echec(racine, "lecteur_ecran", echec)
         return 1
     finally:
         shutil.rmtree(racine)

@@ -8,6 +8,7 @@ import array
 import os
 import re
 import subprocess
+import sys
 import threading
 import time
 
@@ -249,3 +250,11 @@ class Programme:
             self.processus.wait()
         self.journal.close()
 
+
+def Rapporter_echec(racine, nom, echec):
+    """A failed run on standard error: what the program printed, then what failed."""
+    journal = os.path.join(racine, "sortie-programme.txt")
+    if os.path.exists(journal):
+        with open(journal, "rb") as fichier:
+            sys.stderr.write(fichier.read().decode("utf-8", "replace"))
+    print(f"{nom}: FAILED: {echec}", file=sys.stderr)

@@ -419,11 +419,7 @@ def main():
                 session.Arreter()
         Verifier_discretion(os.path.join(racine, "sortie-programme.txt"))
     except banc.Echec as echec:
-        journal = os.path.join(racine, "sortie-programme.txt")
-        if os.path.exists(journal):
-            with open(journal, "rb") as fichier:
-                sys.stderr.write(fichier.read().decode("utf-8", "replace"))
-        print(f"{scenario}: FAILED: {echec}", file=sys.stderr)
+        banc.Rapporter_echec(racine, scenario, echec)
         return 1
     finally:
         shutil.rmtree(racine)
