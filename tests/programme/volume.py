@@ -128,6 +128,9 @@ def Volume(executable, dossier):
     programme = banc.Programme(executable, dossier)
     try:
         programme.Attendre_fenetre()
+        # The editor's start-up sets the mixer to its first step once the wait is calibrated.
+        banc.Attendre(lambda: Volume_puits() == 100, banc.DELAI_DEMARRAGE,
+                      "the mixer at the first step's level", 0.05)
         attendus = []
         for touche, nom in (("a", "A.PHO"), ("twosuperior", "SON.PHO"), ("b", "B.PHO"),
                             ("twosuperior", "SON.PHO"), ("c", "C.PHO")):
