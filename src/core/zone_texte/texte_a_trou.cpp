@@ -11,34 +11,6 @@ namespace {
 constexpr std::size_t trou_minimal = 4096;
 } // namespace
 
-// Searched in the bytes before the gap, across it, then after it.
-std::size_t Texte_a_trou::Saut_apres(std::size_t position) const {
-    if (position < debut_trou_) {
-        const std::size_t saut =
-            std::string_view(octets_.data(), debut_trou_).find("\r\n", position);
-        if (saut != std::string_view::npos) {
-            return saut;
-        }
-        if (debut_trou_ - 1 >= position && Saut_de_ligne_a(debut_trou_ - 1)) {
-            return debut_trou_ - 1;
-        }
-        position = debut_trou_;
-    }
-    const std::string_view apres(octets_.data() + debut_trou_ + taille_trou_,
-                                 Longueur() - debut_trou_);
-    const std::size_t saut = apres.find("\r\n", position - debut_trou_);
-    return saut == std::string_view::npos ? std::string::npos : saut + debut_trou_;
-}
-
-std::size_t Texte_a_trou::Saut_avant(std::size_t position) const {
-    for (std::size_t fin = std::min(position, Longueur()); fin >= 2; --fin) {
-        if (Saut_de_ligne_a(fin - 2)) {
-            return fin - 2;
-        }
-    }
-    return std::string::npos;
-}
-
 void Texte_a_trou::Tout_remplacer(std::string octets) {
     octets_ = std::move(octets);
     debut_trou_ = octets_.size();

@@ -21,10 +21,6 @@ class Texte_a_trou {
         return position + 1 < Longueur() && (*this)[position] == '\r' &&
                (*this)[position + 1] == '\n';
     }
-    // The start of the first line break at or after the position, or npos.
-    std::size_t Saut_apres(std::size_t position) const;
-    // The start of the last line break that ends at or before the position, or npos.
-    std::size_t Saut_avant(std::size_t position) const;
 
     void Tout_remplacer(std::string octets);
     // `retires` bytes at `debut` give way to `octets`.
