@@ -143,19 +143,20 @@ void Chauffer(Peripherique_wave_alsa& peripherique) {
         10s));
 }
 
-// The streams opened in advance died with the server: the first clip after its return may
-// go unheard, but is over at once, and the next is heard.
-TEST_F(SonServeur, ServeurRedemarreLesOuverturesDAvanceNePerdentQueLePremierClip) {
+// The streams opened in advance died with the server; each finds it out, on its own thread,
+// and opens afresh: the first clip after the server's return is heard, and the next.
+TEST_F(SonServeur, ServeurRedemarreLePremierClipEstEntendu) {
     Chauffer(wave);
     ASSERT_TRUE(Serveur_son::Arreter());
     ASSERT_TRUE(Serveur_son::Demarrer());
     Capture_moniteur capture;
 
     Clip_long premier(wave);
-    if (premier.Jouer() == 0) {
-        EXPECT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 5s));
-        premier.Liberer();
-    }
+    premier.octets.assign(octets_par_seconde / 4, '\x60');
+    premier.entete.longueur = static_cast<std::uint32_t>(premier.octets.size());
+    ASSERT_EQ(premier.Jouer(), 0u);
+    EXPECT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 5s));
+    premier.Liberer();
     Clip_long second(wave);
     second.octets.assign(octets_par_seconde / 4, '\x70');
     second.entete.longueur = static_cast<std::uint32_t>(second.octets.size());
@@ -163,6 +164,7 @@ TEST_F(SonServeur, ServeurRedemarreLesOuverturesDAvanceNePerdentQueLePremierClip
     EXPECT_TRUE(Attendre_que([&] { return Fait(second.entete); }, 10s));
     second.Liberer();
     ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
+    EXPECT_NE(capture.Octets().find(premier.octets), std::string::npos);
     EXPECT_NE(capture.Octets().find(second.octets), std::string::npos);
 }
 

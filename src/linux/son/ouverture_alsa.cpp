@@ -5,20 +5,26 @@
 #include <thread>
 
 namespace okavire::systeme {
+namespace {
 
-Ouverture_alsa::Ouverture_alsa(std::shared_ptr<Suivi_son> suivi) : suivi_(std::move(suivi)) {}
+// False when the server does not take the stream (yet): the PCM is left closed.
+bool Rouvrir_pcm(Pcm& pcm) {
+    pcm.reset();
+    return Ouvrir_pcm_clips(pcm) == 0;
+}
 
-bool Ouverture_alsa::Lancer(std::chrono::milliseconds differe) {
-    try {
-        std::thread([soi = shared_from_this(), differe] {
-            if (soi->Attendre_son_tour(differe)) {
-                soi->Travailler();
-            }
-        }).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+} // namespace
+
+Ouverture_alsa::Ouverture_alsa(std::shared_ptr<Suivi_son> suivi) : suivi_(std::move(suivi)) {
+    clip_.reserve(capacite_clip);
+}
+
+bool Ouverture_alsa::Lancer(Fils_son& fils, std::chrono::milliseconds differe) {
+    return fils.Lancer([soi = shared_from_this(), differe] {
+        if (soi->Attendre_son_tour(differe)) {
+            soi->Travailler();
+        }
+    });
 }
 
 Resultat_wave Ouverture_alsa::Attendre_ouverture(std::chrono::steady_clock::time_point limite) {
@@ -42,18 +48,6 @@ bool Ouverture_alsa::Prete() {
 bool Ouverture_alsa::Refusee() {
     const std::lock_guard verrou(mutex_);
     return etape_ == Etape::refusee;
-}
-
-// While no clip is written, the thread leaves the PCM alone, so it may be asked here. Both
-// queries answer from what the stream knows: the pulse plugin's delay fails once its server
-// is gone; PipeWire's plugin, asked for the room in its buffer, finds the stream in underrun.
-bool Ouverture_alsa::Flux_perdu() {
-    const std::lock_guard verrou(mutex_);
-    if (pcm_ == nullptr || Clip_ecrit()) {
-        return false;
-    }
-    snd_pcm_sframes_t retard = 0;
-    return snd_pcm_delay(pcm_, &retard) < 0 || snd_pcm_avail(pcm_) < 0;
 }
 
 Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
@@ -144,19 +138,41 @@ bool Ouverture_alsa::Attendre_son_tour(std::chrono::milliseconds differe) {
     return !fermee_;
 }
 
-// A spare left unclaimed rests: its PCM closes, and opens again once a clip claims it.
+// A spare left unclaimed rests: its PCM closes, and opens again once a clip claims it. One
+// whose server has gone away opens again at once, on the server that may be back.
 void Ouverture_alsa::Travailler() {
+    Fin fin = Fin::fermee;
     do {
         Pcm pcm;
-        const int resultat = Ouvrir_pcm_clips(pcm);
-        if (!Annoncer_ouverture(pcm.get(), resultat)) {
+        if (!Annoncer_ouverture(Ouvrir_pcm_clips(pcm))) {
             return; // the PCM, if any, closes here, off the window's thread
         }
-        while (const auto clip = Attendre_clip()) {
-            Jouer(pcm.get(), *clip);
+        fin = Servir_clips(pcm);
+    } while (fin == Fin::flux_perdu || (fin == Fin::repos && Attendre_reclamation()));
+}
+
+// Plays what is written until the opening is closed. Unclaimed, the stream is checked every
+// `periode_verification`, and rests after `repos_spare`.
+Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
+    const auto repos = std::chrono::steady_clock::now() + repos_spare;
+    while (true) {
+        if (const auto clip = Attendre_clip(repos)) {
+            Jouer(pcm, *clip);
             Finir_clip();
+            continue;
         }
-    } while (Attendre_reclamation());
+        if (std::chrono::steady_clock::now() >= repos) {
+            if (Arreter_d_attendre()) {
+                return Fin::repos;
+            }
+        } else if ((pcm == nullptr || Flux_mort(pcm.get())) && Arreter_d_attendre()) {
+            return Fin::flux_perdu;
+        }
+        const std::lock_guard verrou(mutex_);
+        if (fermee_) {
+            return Fin::fermee;
+        }
+    }
 }
 
 // False once closed: the thread ends.
@@ -167,7 +183,7 @@ bool Ouverture_alsa::Attendre_reclamation() {
 }
 
 // False when the thread has nothing more to do: the open failed, or was given up.
-bool Ouverture_alsa::Annoncer_ouverture(snd_pcm_t* pcm, int resultat) {
+bool Ouverture_alsa::Annoncer_ouverture(int resultat) {
     const std::lock_guard verrou(mutex_);
     if (etape_ == Etape::abandonnee) {
         suivi_->Finir_abandon();
@@ -175,24 +191,33 @@ bool Ouverture_alsa::Annoncer_ouverture(snd_pcm_t* pcm, int resultat) {
     }
     etape_ = resultat == 0 ? Etape::ouverte : Etape::refusee;
     resultat_ouverture_ = resultat;
-    pcm_ = resultat == 0 ? pcm : nullptr;
+    if (resultat != 0 && clip_en_attente_) {
+        // Written while the stream was opened afresh, the clip will not be heard: it is over.
+        if (entete_ != nullptr) {
+            entete_->drapeaux.fetch_or(Entete_wave::fait);
+        }
+        Lacher_clip_en_attente();
+        suivi_->Signaler_flux_perdu();
+    }
     signal_.notify_all();
     return resultat == 0;
 }
 
-// Nothing once closed, or once a spare has waited `repos_spare` unclaimed: its stream is
-// given back then, so that an idle editor keeps no stream running on the server.
-std::optional<Ouverture_alsa::Clip_confie> Ouverture_alsa::Attendre_clip() {
+// The clip written, once there is one; nothing once closed, or at the next check of an
+// unclaimed stream (at `repos` at the latest).
+std::optional<Ouverture_alsa::Clip_confie>
+Ouverture_alsa::Attendre_clip(std::chrono::steady_clock::time_point repos) {
     std::unique_lock verrou(mutex_);
-    if (!signal_.wait_for(verrou, repos_spare,
-                          [&] { return fermee_ || clip_en_attente_ || reclamee_; })) {
-        etape_ = Etape::ouverture;
-        pcm_ = nullptr; // the thread closes it now
-        return std::nullopt;
+    const auto verification =
+        std::min(repos, std::chrono::steady_clock::now() + periode_verification);
+    if (!reclamee_) {
+        signal_.wait_until(verrou, verification,
+                           [&] { return fermee_ || clip_en_attente_ || reclamee_; });
     }
-    signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_; });
-    if (fermee_) {
-        pcm_ = nullptr; // the thread closes it now
+    if (reclamee_) {
+        signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_; });
+    }
+    if (fermee_ || !clip_en_attente_) {
         return std::nullopt;
     }
     clip_en_attente_ = false;
@@ -200,26 +225,56 @@ std::optional<Ouverture_alsa::Clip_confie> Ouverture_alsa::Attendre_clip() {
     return Clip_confie{numero_clip_, std::move(clip_)};
 }
 
+// Under the lock, a stream still unclaimed stops waiting for clips: false when a clip claimed it
+// meanwhile, which then finds it as it is (and checks it before writing).
+bool Ouverture_alsa::Arreter_d_attendre() {
+    const std::lock_guard verrou(mutex_);
+    if (fermee_ || reclamee_) {
+        return false;
+    }
+    etape_ = Etape::ouverture;
+    return true;
+}
+
 // Plays the clip to its last sample (the drain returns once it has been heard), or drops it
-// when stopped; a server gone away ends it early, and is reported, since a stream opened in
-// advance on it would stay as silent.
-void Ouverture_alsa::Jouer(snd_pcm_t* pcm, const Clip_confie& clip) {
-    if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED) {
-        snd_pcm_prepare(pcm);
+// when stopped. A stream that has lost its server is opened afresh first, and a clip of which
+// nothing was heard is played again from its start on a fresh stream: after a server restart
+// it is heard a little late rather than not at all. A server still gone is reported, since
+// the streams opened in advance on it are as silent.
+void Ouverture_alsa::Jouer(Pcm& pcm, const Clip_confie& clip) {
+    if (pcm == nullptr || Flux_mort(pcm.get())) {
+        Rouvrir_pcm(pcm);
     }
     suivi_->Attendre_son_tour(clip.numero, attente_tour);
-    const auto parti = [this, numero = clip.numero] { suivi_->Clip_parti(numero); };
-    const int resultat = Ecrire_tout(
-        pcm, clip.octets, [this] { return arret_.load(); }, parti);
-    parti(); // also when nothing could be written
-    if (resultat != 0) {
+    Ecriture ecriture = Ecrire_clip(pcm, clip);
+    if (ecriture.erreur != 0 && ecriture.trames < trames_par_tampon && !arret_ &&
+        Rouvrir_pcm(pcm)) {
+        ecriture = Ecrire_clip(pcm, clip);
+    }
+    suivi_->Clip_parti(clip.numero); // also when nothing could be written
+    if (ecriture.erreur != 0) {
         suivi_->Signaler_flux_perdu();
     }
-    if (resultat != 0 || arret_) {
-        snd_pcm_drop(pcm);
-    } else {
-        snd_pcm_drain(pcm);
+    if (pcm == nullptr) {
+        return;
     }
+    if (ecriture.erreur != 0 || arret_) {
+        snd_pcm_drop(pcm.get());
+    } else {
+        snd_pcm_drain(pcm.get());
+    }
+}
+
+Ecriture Ouverture_alsa::Ecrire_clip(Pcm& pcm, const Clip_confie& clip) {
+    if (pcm == nullptr) {
+        return Ecriture{EIO, 0};
+    }
+    if (snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
+        snd_pcm_prepare(pcm.get());
+    }
+    return Ecrire_tout(
+        pcm.get(), clip.octets, [this] { return arret_.load(); },
+        [this, numero = clip.numero] { suivi_->Clip_parti(numero); });
 }
 
 void Ouverture_alsa::Finir_clip() {

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "core/plateforme/peripherique_wave.h"
+#include "linux/son/fils_son.h"
 #include "linux/son/pcm_alsa.h"
 #include "linux/son/suivi_son.h"
 
 namespace okavire::systeme {
 
-// One opening of the wave device: a PCM of its own, opened, fed and drained by a thread of
-// its own so that the window's thread never waits on the sound server. The window's thread
+// One opening of the wave device: a PCM of its own, opened, fed and drained by one of the sound's
+// threads so that the window's thread never waits on the sound server. The window's thread
 // only hands over a copy of the clip and reads the header's flags. An opening may be
 // launched ahead of its clip, and wait ready until one is written or it is closed; left
-// unclaimed a few seconds, it closes its PCM and opens it again when claimed.
+// unclaimed a few seconds, it closes its PCM and opens it again when claimed. While it waits,
+// its thread checks now and then that the stream still has its server, and opens it afresh
+// when it has not (the server was restarted): the clip then finds a live stream.
 //
 // The header belongs to the editor: the thread sets its done flag only while the header is
 // still attached, under the lock, and reset, unprepare and close detach it; after those
@@ -30,12 +33,18 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     // stream, even silent, keeps the sound server mixing and its sink awake; typing keeps
     // the spares in use, and the first key after a pause pays one open.
     static constexpr std::chrono::seconds repos_spare{3};
+    // How often a waiting stream is checked: a query of what the stream knows, on its own
+    // thread, that costs the server nothing.
+    static constexpr std::chrono::milliseconds periode_verification{250};
+    // Room for the longest clip of the voice, reserved ahead so that writing one allocates
+    // nothing.
+    static constexpr std::size_t capacite_clip = 16 * 1024;
 
     explicit Ouverture_alsa(std::shared_ptr<Suivi_son> suivi);
 
-    // Starts the opening's thread, which opens the PCM once `differe` has passed or as soon
-    // as the opening is waited for; false when no thread can be had.
-    bool Lancer(std::chrono::milliseconds differe = std::chrono::milliseconds(0));
+    // Hands the opening to one of the sound's threads, which opens the PCM once `differe` has
+    // passed or as soon as the opening is waited for; false when no thread can be had.
+    bool Lancer(Fils_son& fils, std::chrono::milliseconds differe = std::chrono::milliseconds(0));
     // The open's result (0 or a positive error number) as soon as it is known. Past `limite`
     // the opening is given up with ETIMEDOUT, and its thread closes whatever it opens.
     Resultat_wave Attendre_ouverture(std::chrono::steady_clock::time_point limite);
@@ -43,10 +52,6 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool Prete();
     // The open failed.
     bool Refusee();
-    // Open ahead of its clip, the stream has lost its server since: it would take a clip
-    // and stay silent. Asked without waiting on the server.
-    bool Flux_perdu();
-
     Resultat_wave Preparer(Entete_wave& entete);
     // Copies the clip and hands it to the thread, which marks the header done once played.
     Resultat_wave Ecrire(Entete_wave& entete);
@@ -58,6 +63,8 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
 
   private:
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
+    // Why a stream stopped waiting for clips.
+    enum class Fin { fermee, repos, flux_perdu };
     // The longest a clip's thread waits for the clips written before it to start.
     static constexpr std::chrono::milliseconds attente_tour{20};
 
@@ -70,10 +77,13 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     Resultat_wave Confier(Entete_wave& entete, bool& confie);
     bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
+    Fin Servir_clips(Pcm& pcm);
     bool Attendre_reclamation();
-    bool Annoncer_ouverture(snd_pcm_t* pcm, int resultat);
-    std::optional<Clip_confie> Attendre_clip();
-    void Jouer(snd_pcm_t* pcm, const Clip_confie& clip);
+    bool Annoncer_ouverture(int resultat);
+    std::optional<Clip_confie> Attendre_clip(std::chrono::steady_clock::time_point repos);
+    bool Arreter_d_attendre();
+    void Jouer(Pcm& pcm, const Clip_confie& clip);
+    Ecriture Ecrire_clip(Pcm& pcm, const Clip_confie& clip);
     void Finir_clip();
     void Lacher_clip_en_attente();
     bool Clip_ecrit() const { return clip_en_attente_ || en_lecture_; }
@@ -86,7 +96,6 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     Entete_wave* entete_ = nullptr; // the attached header, if any
     std::vector<std::uint8_t> clip_;
     std::uint64_t numero_clip_ = 0; // the clip's place in the order clips were written
-    snd_pcm_t* pcm_ = nullptr;      // the thread's PCM while it is open and waits for clips
     bool clip_en_attente_ = false;  // written, not yet taken by the thread
     bool en_lecture_ = false;       // taken by the thread, not yet played to its end
     bool fermee_ = false;

@@ -8,9 +8,6 @@ namespace okavire::systeme {
 namespace {
 
 constexpr const char* nom_pcm = "default";
-// 256 frames a period and 1024 in the buffer: about 93 ms queued at most.
-constexpr snd_pcm_uframes_t trames_par_periode = 256;
-constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
 constexpr int reprise_silencieuse = 1;
 // An underrun caught up with is followed by a write that goes through.
 constexpr int reprises_sans_progres_max = 2;
@@ -121,8 +118,13 @@ bool Accepte_format_clips(snd_pcm_t* pcm) {
            snd_pcm_hw_params_test_rate(pcm, materiel, frequence_clips, 0) == 0;
 }
 
-int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
-                const std::function<bool()>& arreter, const std::function<void()>& demarre) {
+bool Flux_mort(snd_pcm_t* pcm) {
+    snd_pcm_sframes_t retard = 0;
+    return snd_pcm_delay(pcm, &retard) < 0 || snd_pcm_avail(pcm) < 0;
+}
+
+Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
+                     const std::function<bool()>& arreter, const std::function<void()>& demarre) {
     Periode_16_bits periode{};
     std::size_t ecrits = 0;
     int reprises_sans_progres = 0;
@@ -142,13 +144,13 @@ int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
         // recovers at once: with nothing written between them, recoveries mean the end.
         const int reprise = snd_pcm_recover(pcm, static_cast<int>(resultat), reprise_silencieuse);
         if (reprise < 0) {
-            return Positif(reprise);
+            return Ecriture{Positif(reprise), ecrits};
         }
         if (++reprises_sans_progres > reprises_sans_progres_max) {
-            return EIO;
+            return Ecriture{EIO, ecrits};
         }
     }
-    return 0;
+    return Ecriture{0, ecrits};
 }
 
 } // namespace okavire::systeme

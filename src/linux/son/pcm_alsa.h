@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@ namespace okavire::systeme {
 // signed 16-bit samples, converted here: every sound server takes that format right, where
 // PipeWire's pulse side takes an 8-bit stream's silence (128) for full scale.
 constexpr unsigned frequence_clips = 11025;
+// 256 frames a period and 1024 in the buffer: about 93 ms queued at most.
+constexpr snd_pcm_uframes_t trames_par_periode = 256;
+constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
 
 struct Fermeture_pcm {
     void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
@@ -33,11 +37,23 @@ int Ouvrir_pcm_clips(Pcm& pcm);
 // True when the PCM takes the clips at their rate, mono, in 16-bit samples.
 bool Accepte_format_clips(snd_pcm_t* pcm);
 
+// The stream has lost its server: it would take a clip and stay silent. Asked of what the
+// stream knows, without waiting on the server: the pulse plugin's delay fails once its server
+// is gone; PipeWire's plugin, asked for the room in its buffer, finds the stream in underrun.
+// Only for a stream that plays nothing.
+bool Flux_mort(snd_pcm_t* pcm);
+
+// What a write gave: 0 or ALSA's error number made positive, and the frames written.
+struct Ecriture {
+    int erreur = 0;
+    std::size_t trames = 0;
+};
+
 // Writes every sample, converted to 16 bits one period at a time, waiting for room, unless
 // `arreter` answers true between two periods; `demarre`, if given, is called once the first samples
-// are written (the stream has started). Gives 0, or ALSA's error number made positive when the
-// stream cannot go on.
-int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
-                const std::function<bool()>& arreter, const std::function<void()>& demarre = {});
+// are written (the stream has started). The error is set when the stream cannot go on.
+Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
+                     const std::function<bool()>& arreter,
+                     const std::function<void()>& demarre = {});
 
 } // namespace okavire::systeme

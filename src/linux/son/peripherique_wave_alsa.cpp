@@ -21,7 +21,8 @@ std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
 } // namespace
 
 Peripherique_wave_alsa::Peripherique_wave_alsa(std::chrono::milliseconds borne_ouverture)
-    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()), reserve_(suivi_) {
+    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()),
+      fils_(Fils_son::Creer()), reserve_(suivi_, fils_) {
     Taire_alsa();
 }
 
@@ -30,6 +31,7 @@ Peripherique_wave_alsa::~Peripherique_wave_alsa() {
     for (const auto& [poignee, ouverture] : ouvertures_) {
         ouverture->Fermer();
     }
+    fils_->Arreter();
 }
 
 void Peripherique_wave_alsa::Verifier_d_avance() {
@@ -37,7 +39,14 @@ void Peripherique_wave_alsa::Verifier_d_avance() {
     verification_d_avance_.Lancer(Interroger_pcm);
     // The first key's clip finds its opening made. Without a server they are refused, and
     // the clip opens on its own.
+    Preparer_la_suite();
+}
+
+// While no key waits: the spares, and idle threads for the next ones.
+void Peripherique_wave_alsa::Preparer_la_suite() {
+    fils_->Preparer();
     reserve_.Completer();
+    fils_->Preparer();
 }
 
 std::optional<Reponses_verification> Peripherique_wave_alsa::Reponses_d_avance(Question question) {
@@ -115,8 +124,6 @@ Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_
     }
     poignee = ++derniere_poignee_;
     ouvertures_.emplace(poignee, std::move(ouverture));
-    // The server takes clips: the next one's opening is made now, while no key waits.
-    reserve_.Completer();
     return 0;
 }
 
@@ -129,7 +136,7 @@ std::shared_ptr<Ouverture_alsa> Peripherique_wave_alsa::Ouverture_a_attendre() {
         return ouverture;
     }
     auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
-    return ouverture->Lancer() ? ouverture : nullptr;
+    return ouverture->Lancer(*fils_) ? ouverture : nullptr;
 }
 
 Ouverture_alsa* Peripherique_wave_alsa::Trouver(Poignee_wave poignee) const {
@@ -144,7 +151,15 @@ Resultat_wave Peripherique_wave_alsa::Preparer_entete(Poignee_wave poignee, Ente
 
 Resultat_wave Peripherique_wave_alsa::Ecrire(Poignee_wave poignee, Entete_wave& entete) {
     Ouverture_alsa* ouverture = Trouver(poignee);
-    return ouverture == nullptr ? EBADF : ouverture->Ecrire(entete);
+    if (ouverture == nullptr) {
+        return EBADF;
+    }
+    const Resultat_wave resultat = ouverture->Ecrire(entete);
+    // The server takes clips: the next one's opening is made once this one is on its way.
+    if (resultat == 0) {
+        Preparer_la_suite();
+    }
+    return resultat;
 }
 
 Resultat_wave Peripherique_wave_alsa::Reinitialiser(Poignee_wave poignee) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/plateforme/peripherique_wave.h"
+#include "linux/son/fils_son.h"
 #include "linux/son/interrogation_alsa.h"
 #include "linux/son/ouverture_alsa.h"
 #include "linux/son/reserve_ouvertures.h"
@@ -23,11 +24,13 @@ namespace okavire::systeme {
 // Every call that may wait on the sound server runs on another thread: the caller waits at
 // most the opening bound for an opening and `borne_verification` for a device query.
 //
-// Once a clip has opened, or once the device check is asked ahead, the device keeps a reserve of
-// openings made in advance, so that the next clip's opening is handed over at once and its write
-// only passes the bytes to the opening's thread. A stream found dead (the server went away) empties
-// the reserve: after the server comes back, the first clip may go unheard, and the next opens
-// afresh.
+// Once a clip has been written, or once the device check is asked ahead, the device keeps a
+// reserve of openings made in advance, each served by a thread made in advance, so that the next
+// clip's opening is handed over at once and its write only passes the bytes to that thread:
+// nothing between a key and its clip's first samples waits for a thread, an allocation or an
+// open. Each spare checks its own stream while it waits and opens it afresh once its server has
+// gone; a clip whose server is still gone is reported, and empties the reserve, so that the next
+// clip's own opening tells the user.
 class Peripherique_wave_alsa : public Peripherique_wave {
   public:
     // A refused opening shows a box, which takes the keys typed next until one closes it:
@@ -82,9 +85,11 @@ class Peripherique_wave_alsa : public Peripherique_wave {
     std::optional<Reponses_verification> Reponses_d_avance(Question question);
     Ouverture_alsa* Trouver(Poignee_wave poignee) const;
     std::shared_ptr<Ouverture_alsa> Ouverture_a_attendre();
+    void Preparer_la_suite();
 
     const std::chrono::milliseconds borne_ouverture_;
     const std::shared_ptr<Suivi_son> suivi_;
+    const std::shared_ptr<Fils_son> fils_;
     std::map<Poignee_wave, std::shared_ptr<Ouverture_alsa>> ouvertures_;
     Reserve_ouvertures reserve_;
     Tache_bornee<Reponses_verification> verification_d_avance_;

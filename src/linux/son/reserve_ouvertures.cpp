@@ -4,20 +4,15 @@
 
 namespace okavire::systeme {
 
-Reserve_ouvertures::Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi)
-    : suivi_(std::move(suivi)) {}
+Reserve_ouvertures::Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi,
+                                       std::shared_ptr<Fils_son> fils)
+    : suivi_(std::move(suivi)), fils_(std::move(fils)) {}
 
 Reserve_ouvertures::~Reserve_ouvertures() {
     Vider();
 }
 
 std::shared_ptr<Ouverture_alsa> Reserve_ouvertures::Prendre() {
-    // A spare whose server went away would take the clip and stay silent: the spares all go,
-    // and the clip gets an opening of its own, whose refusal the user is told of.
-    if (std::ranges::any_of(ouvertures_, [](const auto& o) { return o->Flux_perdu(); })) {
-        Vider();
-        return nullptr;
-    }
     std::erase_if(ouvertures_, [](const auto& ouverture) {
         if (ouverture->Refusee()) {
             ouverture->Fermer();
@@ -40,7 +35,7 @@ std::shared_ptr<Ouverture_alsa> Reserve_ouvertures::Prendre() {
 void Reserve_ouvertures::Completer() {
     while (ouvertures_.size() < taille_reserve) {
         auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
-        if (!ouverture->Lancer(delai_avant_ouverture)) {
+        if (!ouverture->Lancer(*fils_, delai_avant_ouverture)) {
             return;
         }
         ouvertures_.push_back(std::move(ouverture));

@@ -5,13 +5,14 @@
 #include <deque>
 #include <memory>
 
+#include "linux/son/fils_son.h"
 #include "linux/son/ouverture_alsa.h"
 #include "linux/son/suivi_son.h"
 
 namespace okavire::systeme {
 
-// Openings launched ahead of their clips: each opens and configures its PCM on its own thread
-// while no key waits, so that a clip's opening is only handed over. Used from the window's
+// Openings launched ahead of their clips: each opens and configures its PCM on one of the sound's
+// threads while no key waits, so that a clip's opening is only handed over. Used from the window's
 // thread alone. Every spare is a stream of the sound server, counted in its limit.
 class Reserve_ouvertures {
   public:
@@ -20,14 +21,14 @@ class Reserve_ouvertures {
     // is handled, and its clip started, before the spare's open competes for the processor.
     static constexpr std::chrono::milliseconds delai_avant_ouverture{5};
 
-    explicit Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi);
+    Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi, std::shared_ptr<Fils_son> fils);
     ~Reserve_ouvertures();
     Reserve_ouvertures(const Reserve_ouvertures&) = delete;
     Reserve_ouvertures& operator=(const Reserve_ouvertures&) = delete;
 
     // A spare already open if there is one, else the oldest still opening; null when none
-    // is left, or when the spares' server has gone away (they are closed then). A spare
-    // whose open failed is closed: its refusal may be out of date.
+    // is left. A spare whose open failed is closed: its refusal may be out of date. Nothing
+    // here asks the sound server: each spare checks its own stream.
     std::shared_ptr<Ouverture_alsa> Prendre();
     // Launches spares until the reserve is full.
     void Completer();
@@ -37,6 +38,7 @@ class Reserve_ouvertures {
 
   private:
     const std::shared_ptr<Suivi_son> suivi_;
+    const std::shared_ptr<Fils_son> fils_;
     std::deque<std::shared_ptr<Ouverture_alsa>> ouvertures_;
 };
 

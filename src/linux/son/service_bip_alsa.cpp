@@ -31,7 +31,7 @@ int Jouer_en_entier(const std::vector<std::uint8_t>& echantillons) {
     if (const int resultat = Ouvrir_pcm_clips(pcm); resultat != 0) {
         return resultat;
     }
-    const int resultat = Ecrire_tout(pcm.get(), echantillons, [] { return false; });
+    const int resultat = Ecrire_tout(pcm.get(), echantillons, [] { return false; }).erreur;
     if (resultat == 0) {
         snd_pcm_drain(pcm.get());
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <mutex>
+
+struct DBusConnection;
+
+namespace okavire::systeme {
+
+// Gives the threads that write sound the real-time scheduling a desktop's sound server gets, so
+// that busy programs beside the editor do not hold a clip back: through RealtimeKit on the
+// system bus where it answers, else by setting it directly where the process may (a real-time
+// priority allowed by its limits, or the capability), else not at all, silently. Only the
+// threads that ask get it; the window's thread keeps its normal priority.
+class Temps_reel {
+  public:
+    // Below the sound servers' own threads (5 and up), above every normal one.
+    static constexpr int priorite = 3;
+    // A real-time thread may run this long without blocking; past the first limit it falls
+    // back to normal scheduling instead of the kernel ending the program at the second.
+    static constexpr std::chrono::microseconds duree_avant_repli{100'000};
+    static constexpr std::chrono::microseconds duree_max{200'000};
+    // How long RealtimeKit may take to answer: the caller is a thread made ahead of any key.
+    static constexpr std::chrono::milliseconds borne_reponse{500};
+
+    Temps_reel() = default;
+    ~Temps_reel();
+    Temps_reel(const Temps_reel&) = delete;
+    Temps_reel& operator=(const Temps_reel&) = delete;
+
+    // For the calling thread.
+    void Passer_en_temps_reel();
+
+  private:
+    bool Par_realtimekit(pid_t fil);
+    DBusConnection* Bus_systeme();
+
+    std::mutex mutex_;
+    DBusConnection* bus_ = nullptr;
+    bool bus_essaye_ = false;
+};
+
+} // namespace okavire::systeme
