@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "app/attente_evenements.h"
 #include "core/editeur/editeur.h"
 #include "core/plateforme/plateforme.h"
 #include "linux/ecran_veille/ecran_veille_session.h"
@@ -44,7 +45,9 @@ class Programme : public QObject {
     systeme::Version_linux version_;
     systeme::Ports_inaccessibles ports_;
     systeme::Ecran_veille_session ecran_veille_;
-    systeme::Imprimante_cups imprimante_;
+    // F11 waits for its job with the window's own events going on.
+    Attente_evenements attente_impression_;
+    systeme::Imprimante_cups imprimante_{attente_impression_};
     systeme::Mixer_alsa mixer_;
     qt::Fenetre_editeur fenetre_;
     Plateforme plateforme_;
