@@ -1,10 +1,12 @@
 #include "cups/ordonnanceur_test_cups.h"
 
-#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace okavire::cups {
@@ -18,6 +20,35 @@ const char* Variable(const char* nom) {
 
 std::filesystem::path Sortie() {
     return Variable("OKAVIRE_CUPS_SORTIE");
+}
+
+constexpr auto attente_generale = std::chrono::seconds(30);
+constexpr auto pas_attente = std::chrono::milliseconds(10);
+
+// Asks the condition until it holds, or until the generous bound; tells whether it held.
+template <typename Condition> bool Attendre(Condition condition) {
+    const auto limite = std::chrono::steady_clock::now() + attente_generale;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limite) {
+            return false;
+        }
+        std::this_thread::sleep_for(pas_attente);
+    }
+    return true;
+}
+
+// The state of the job with this id, among all the scheduler keeps.
+ipp_jstate_t Etat_travail(int travail) {
+    cups_job_t* travaux = nullptr;
+    const int nombre = cupsGetJobs2(CUPS_HTTP_DEFAULT, &travaux, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    ipp_jstate_t etat = IPP_JSTATE_PENDING;
+    for (int i = 0; i < nombre; ++i) {
+        if (travaux[i].id == travail) {
+            etat = travaux[i].state;
+        }
+    }
+    cupsFreeJobs(nombre, travaux);
+    return etat;
 }
 
 } // namespace
@@ -41,12 +72,8 @@ int Travaux_termines() {
 }
 
 std::string Attendre_impression(int deja) {
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Travaux_termines() <= deja) {
-        if (std::chrono::steady_clock::now() > limite) {
-            return "";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!Attendre([deja] { return Travaux_termines() > deja; })) {
+        return "";
     }
     return Sortie_existe() ? support::Lire_octets(Sortie()) : "";
 }
@@ -57,6 +84,38 @@ bool Sortie_existe() {
 
 void Effacer_sortie() {
     std::filesystem::remove(Sortie());
+}
+
+int Travail_actif() {
+    cups_job_t* travaux = nullptr;
+    const int nombre = cupsGetJobs2(CUPS_HTTP_DEFAULT, &travaux, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    const int travail = nombre > 0 ? travaux[0].id : 0;
+    cupsFreeJobs(nombre, travaux);
+    return travail;
+}
+
+ipp_jstate_t Attendre_fin_travail(int travail) {
+    ipp_jstate_t etat = IPP_JSTATE_PENDING;
+    Attendre([&] {
+        etat = Etat_travail(travail);
+        return etat >= IPP_JSTATE_CANCELED;
+    });
+    return etat;
+}
+
+// cups-demarrer wrote the scheduler's process id in the test's directory.
+Ordonnanceur_fige::Ordonnanceur_fige() {
+    std::ifstream(std::filesystem::path(Variable("OKAVIRE_CUPS_DIR")) / "cupsd.pid") >> pid_;
+    EXPECT_GT(pid_, 0) << "no scheduler to stop";
+    if (pid_ > 0) {
+        EXPECT_EQ(kill(pid_, SIGSTOP), 0);
+    }
+}
+
+Ordonnanceur_fige::~Ordonnanceur_fige() {
+    if (pid_ > 0) {
+        kill(pid_, SIGCONT);
+    }
 }
 
 } // namespace ordonnanceur

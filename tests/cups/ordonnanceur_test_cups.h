@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cups/cups.h>
+
 #include <memory>
 #include <string>
 
@@ -26,6 +28,23 @@ std::string Attendre_impression(int deja);
 // Whether the queue's file exists (it is removed before each test).
 bool Sortie_existe();
 void Effacer_sortie();
+// The id of a job not yet ended, 0 when there is none.
+int Travail_actif();
+// Waits (bounded generously) until the job has ended, and gives its state.
+ipp_jstate_t Attendre_fin_travail(int travail);
+
+// The scheduler stopped (SIGSTOP) for the guard's life: its socket takes connections and
+// nothing answers them, as when it hangs. It goes on again whatever the test does.
+class Ordonnanceur_fige {
+  public:
+    Ordonnanceur_fige();
+    ~Ordonnanceur_fige();
+    Ordonnanceur_fige(const Ordonnanceur_fige&) = delete;
+    Ordonnanceur_fige& operator=(const Ordonnanceur_fige&) = delete;
+
+  private:
+    int pid_ = 0;
+};
 
 } // namespace ordonnanceur
 
