@@ -320,12 +320,19 @@ def Clip_manquant(session):
 
 
 def Serveur_relance(session):
-    """The sound server stops while the editor runs: each key whose clip cannot start shows
-    its box, closed with Enter, and still reaches the text; once the server is started again
-    the next keys are heard, without restarting the editor."""
+    """The sound server restarts between two keys: the first key after is heard (the spares
+    opened on the old server open afresh). Then it stops while the editor runs: each key
+    whose clip cannot start shows its box, closed with Enter, and still reaches the text;
+    once the server is started again the next keys are heard, without restarting the
+    editor."""
     programme = session.programme
     programme.Attendre_fenetre()
     session.Touche("a")
+    session.capture.Arreter()
+    Arreter_serveur([int(pid) for pid in os.environ["OKAVIRE_SON_PIDS"].split()])
+    Demarrer_serveur(session)
+    session.Touche("e")
+    Verifier_entendu(session, ["E.PHO"])
     session.capture.Arreter()
     Arreter_serveur([int(pid) for pid in os.environ["OKAVIRE_SON_PIDS"].split()])
     for touche in ("b", "c"):
@@ -336,16 +343,21 @@ def Serveur_relance(session):
         Rendre_focus(programme)
     Verifier(programme.processus.poll() is None, "the editor still runs without a server")
 
+    Demarrer_serveur(session)
+    for touche in ("d", "F2"):
+        session.Touche(touche)
+    Verifier_egal(session.Lire("TEXTE.TXT"), b"aebcd", "text saved after the server is back")
+    Verifier_egal(banc.Fenetres(banc.TITRE_BOITE), [], "error boxes once the server is back")
+    Verifier_entendu(session, ["D.PHO", "F2.PHO"])
+
+
+def Demarrer_serveur(session):
+    """The stack's server started again, and a capture of its new sink."""
     os.environ["OKAVIRE_SON_PIDS"] = subprocess.run(
         [os.environ["OKAVIRE_SON_DEMARRER"]], check=True, capture_output=True,
         text=True).stdout.strip()
     banc.Separer_mixer()
     session.capture = banc.Capture()
-    for touche in ("d", "F2"):
-        session.Touche(touche)
-    Verifier_egal(session.Lire("TEXTE.TXT"), b"abcd", "text saved after the server is back")
-    Verifier_egal(banc.Fenetres(banc.TITRE_BOITE), [], "error boxes once the server is back")
-    Verifier_entendu(session, ["D.PHO", "F2.PHO"])
 
 
 def Arreter_serveur(pids):
