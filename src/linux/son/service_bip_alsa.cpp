@@ -47,7 +47,10 @@ Service_bip_alsa::Service_bip_alsa() {
 void Service_bip_alsa::Bip(std::uint32_t frequence, std::uint32_t duree_ms) {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(duree_ms);
     Executer_avant(
-        [echantillons = Sinus(frequence, duree_ms)] { return Jouer_en_entier(echantillons); },
+        [echantillons = Sinus(frequence, duree_ms), temps_reel = temps_reel_] {
+            temps_reel->Passer_en_temps_reel();
+            return Jouer_en_entier(echantillons);
+        },
         fin + marge_fin);
     std::this_thread::sleep_until(fin);
 }
