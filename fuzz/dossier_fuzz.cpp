@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 const fs::path reserve = ".reserve";
 
 constexpr std::size_t taille_texte_long = 100000;
+constexpr std::size_t taille_paragraphe_long = 20000;
 constexpr std::size_t taille_clip_trop_long = 100001;
 
 // 100 kB of short paragraphs: a long text to load, wrap and save.
@@ -23,6 +24,16 @@ std::string Texte_long() {
     std::string texte;
     while (texte.size() < taille_texte_long) {
         texte += "Le chat dort sur le tapis \xE9t\xE9 comme hiver.\r\n";
+    }
+    return texte;
+}
+
+// One paragraph of words with no line break, and one word with no blank: an edit in their
+// middle moves every display line after it.
+std::string Paragraphe_long() {
+    std::string texte;
+    while (texte.size() < taille_paragraphe_long) {
+        texte += "le chat dort sur le tapis ";
     }
     return texte;
 }
@@ -38,7 +49,7 @@ std::string Binaire() {
     return octets;
 }
 
-constexpr std::size_t nombre_contenus = 10;
+constexpr std::size_t nombre_contenus = 12;
 
 // The contents that a file of the working directory may hold, stored once in the reserve
 // and hard-linked into place: the editor replaces a file by renaming a new one over it, so
@@ -49,6 +60,8 @@ std::array<std::string, nombre_contenus> Contenus() {
             ""s,
             "Une ligne\r\nune autre \xE9t\xE9\r\n"s,
             Texte_long(),
+            Paragraphe_long(),
+            std::string(taille_paragraphe_long, 'm'),
             std::string(taille_clip_trop_long, 'U'),
             "AB\0CD"s,
             "\r\n\r\r\n\n"s,

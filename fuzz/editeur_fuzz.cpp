@@ -55,6 +55,12 @@ constexpr std::uint32_t fin_de_tout_clip_ms = 10000;
 constexpr int tours_pour_finir = 1000;
 constexpr std::size_t pas_montres = 80;
 constexpr std::size_t longueur_pas_montree = 100;
+// Texts wrapped afresh to check the lines: the long paragraphs, not the 100 kB text, whose
+// wrapping the text area's own target checks. A line table gone wrong stays wrong until the
+// text is wrapped whole again, so a check every few events and at the end finds it, for a
+// fraction of the cost of one after each.
+constexpr std::size_t longueur_recoupee_au_plus = 32 * 1024;
+constexpr std::size_t evenements_entre_recoupes = 16;
 
 // One run of the editor from one input.
 class Course {
@@ -74,6 +80,7 @@ class Course {
     void Laisser_finir();
     void Avant_gestionnaire() const;
     void Verifier();
+    void Verifier_lignes() const;
     void Compter_refus();
     void Exiger(bool condition, const char* regle) const;
 
@@ -82,6 +89,7 @@ class Course {
     simulation::Plateforme_simulee plateforme_;
     std::unique_ptr<Editeur> editeur_;
     std::size_t fermetures_refusees_ = 0;
+    std::size_t verifications_ = 0;
     // The journal's last lines, shown with a broken rule.
     std::deque<std::string> derniers_pas_;
 };
@@ -233,6 +241,7 @@ void Course::Laisser_finir() {
 // The device lets everything through from now on: every clip must then be released, by
 // the ticks while the editor runs, by the editor's end once it has left.
 void Course::Finir() {
+    Verifier_lignes();
     auto& wave = plateforme_.wave;
     wave.echec_ouverture = wave.echec_preparation = wave.echec_ecriture = 0;
     wave.echec_reinitialisation = wave.echec_retrait = wave.echec_fermeture = 0;
@@ -273,6 +282,20 @@ void Course::Verifier() {
     Exiger(plateforme_.wave.Ouvertures_non_fermees() <=
                editeur_->pilote.Ouvertures_en_cours() + fermetures_refusees_,
            "every opening of the device followed by the editor until it is closed");
+    if (++verifications_ % evenements_entre_recoupes == 0) {
+        Verifier_lignes();
+    }
+}
+
+// An edit re-wraps only the lines near it: they must be those of the text wrapped afresh.
+void Course::Verifier_lignes() const {
+    if (editeur_->Memo2.Longueur() > longueur_recoupee_au_plus) {
+        return;
+    }
+    Zone_texte entiere(plateforme_.mesure, Editeur::largeur_memo, Editeur::hauteur_memo);
+    entiere.Remplacer_texte(editeur_->Memo2.Texte());
+    Exiger(entiere.Lignes_affichees() == editeur_->Memo2.Lignes_affichees(),
+           "the lines after an edit are those of the text wrapped afresh");
 }
 
 // The device's refused closes leave their opening open, as a real one would: those are
