@@ -25,7 +25,8 @@ PRIORITE = 3
 SCHED_OTHER, SCHED_RR = 0, 2
 # Spares ready, and idle threads for the next ones.
 FILS_AU_MOINS = 4
-LIMITE_TEMPS_REEL_US = ("100000", "200000")
+# RealtimeKit's own bound, or the looser one of threads that set their scheduling themselves.
+LIMITES_TEMPS_REEL_US = {"realtimekit": ("100000", "200000"), "noyau": ("1000000", "2000000")}
 
 
 def Ordonnancement(pid, fil):
@@ -45,7 +46,7 @@ def Limite_temps_reel(pid):
     return tuple(ligne.split()[3:5])
 
 
-def Verifier_fils(pid):
+def Verifier_fils(pid, route):
     fils = Fils(pid)
     scenarios.Verifier_egal(fils[pid], (SCHED_OTHER, 0), "the window thread's scheduling")
     temps_reel = {fil for fil, (politique, _) in fils.items() if politique == SCHED_RR}
@@ -53,7 +54,7 @@ def Verifier_fils(pid):
                        f"{len(temps_reel)} real-time threads, at least {FILS_AU_MOINS} expected")
     priorites = {fils[fil][1] for fil in temps_reel}
     scenarios.Verifier_egal(priorites, {PRIORITE}, "the real-time priorities")
-    scenarios.Verifier_egal(Limite_temps_reel(pid), LIMITE_TEMPS_REEL_US,
+    scenarios.Verifier_egal(Limite_temps_reel(pid), LIMITES_TEMPS_REEL_US[route],
                             "the real-time time limit (soft, hard)")
     return temps_reel
 
@@ -78,7 +79,7 @@ def Essayer(session, route, journal):
         session.Touche(touche)
     scenarios.Verifier_entendu(session, ["A.PHO", "B.PHO"])
     pid = programme.processus.pid
-    temps_reel = Verifier_fils(pid)
+    temps_reel = Verifier_fils(pid, route)
     if route == "realtimekit":
         Verifier_demandes(journal, pid, temps_reel)
 

@@ -46,14 +46,14 @@ extern "C" void Renoncer_au_temps_reel(int) {
     errno = erreur;
 }
 
-// RealtimeKit lends real-time scheduling only to a process that bounds it; the bound also keeps
-// a stuck thread from holding a processor. Set once, before the first thread asks.
-void Borner_temps_reel() {
+// Bounds the time a real-time thread may run without blocking, which also keeps a stuck thread
+// from holding a processor. A tighter bound set before is kept.
+void Borner_temps_reel(Temps_reel::Bornes bornes) {
     rlimit limite{};
-    const auto avant_repli = static_cast<rlim_t>(Temps_reel::duree_avant_repli.count());
-    const auto max = static_cast<rlim_t>(Temps_reel::duree_max.count());
+    const auto avant_repli = static_cast<rlim_t>(bornes.avant_repli.count());
+    const auto max = static_cast<rlim_t>(bornes.max.count());
     if (getrlimit(RLIMIT_RTTIME, &limite) == 0 && limite.rlim_max <= max) {
-        return; // bounded already, as tightly
+        return;
     }
     struct sigaction action {};
     if (sigaction(SIGXCPU, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
@@ -83,7 +83,6 @@ Temps_reel::~Temps_reel() {
 }
 
 void Temps_reel::Passer_en_temps_reel() {
-    Borner_temps_reel();
     if (!Par_realtimekit(gettid())) {
         Par_le_noyau();
     }
@@ -105,12 +104,20 @@ DBusConnection* Temps_reel::Bus_systeme() {
     return bus_;
 }
 
+// RealtimeKit lends real-time scheduling only to a process that bounds it as it requires.
+// Without a system bus, the looser bound is set for the threads that set it themselves.
 bool Temps_reel::Par_realtimekit(pid_t fil) {
     const std::lock_guard verrou(mutex_);
     DBusConnection* bus = Bus_systeme();
     if (bus == nullptr) {
+        Borner_temps_reel(bornes_noyau);
         return false;
     }
+    Borner_temps_reel(bornes_realtimekit);
+    return Demander_a_realtimekit(bus, fil);
+}
+
+bool Temps_reel::Demander_a_realtimekit(DBusConnection* bus, pid_t fil) {
     DBusMessage* demande = dbus_message_new_method_call(service_rtkit, chemin_rtkit, service_rtkit,
                                                         "MakeThreadRealtime");
     if (demande == nullptr) {

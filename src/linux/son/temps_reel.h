@@ -20,8 +20,17 @@ class Temps_reel {
     static constexpr int priorite = 3;
     // A real-time thread may run this long without blocking; past the first limit it falls
     // back to normal scheduling instead of the kernel ending the program at the second.
-    static constexpr std::chrono::microseconds duree_avant_repli{100'000};
-    static constexpr std::chrono::microseconds duree_max{200'000};
+    // RealtimeKit lends only within its own bound; without it, the bound is looser, since a
+    // thread also opens its streams in real time (the sound plugins read their configuration
+    // and start their threads at each open), which a slow machine may take long over.
+    struct Bornes {
+        std::chrono::microseconds avant_repli;
+        std::chrono::microseconds max;
+    };
+    static constexpr Bornes bornes_realtimekit{std::chrono::microseconds{100'000},
+                                               std::chrono::microseconds{200'000}};
+    static constexpr Bornes bornes_noyau{std::chrono::microseconds{1'000'000},
+                                         std::chrono::microseconds{2'000'000}};
     // How long RealtimeKit may take to answer: the caller is a thread made ahead of any key.
     static constexpr std::chrono::milliseconds borne_reponse{500};
 
@@ -35,6 +44,7 @@ class Temps_reel {
 
   private:
     bool Par_realtimekit(pid_t fil);
+    bool Demander_a_realtimekit(DBusConnection* bus, pid_t fil);
     DBusConnection* Bus_systeme();
 
     std::mutex mutex_;
