@@ -1,8 +1,7 @@
 #include "linux/son/ouverture_alsa.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <system_error>
-#include <thread>
 
 namespace okavire::systeme {
 namespace {
