@@ -1,6 +1,6 @@
-// The screen held awake on the test's own Xvfb, with no desktop service on the session bus
-// (none at all under PulseAudio, an empty private bus under PipeWire): the X server's screen
-// saver suspended, seen through its screen-saver extension, the user's timeout untouched.
+// The screen held awake on the test's own Xvfb, with no desktop service on the test's own
+// session bus: the X server's screen saver suspended, seen through its screen-saver
+// extension, the user's timeout untouched.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -1,11 +1,15 @@
 """Stand-ins for a desktop's services on the tests' own buses, each call written to a journal.
 
-  services_veille.py JOURNAL SERVICE[:muet]...
+  services_veille.py JOURNAL SERVICE[:MODE]...
     on the session bus: the desktop portal's Inhibit (portail), the freedesktop screen saver
-    (economiseur) and GNOME's session manager (gnome). Each holds the session as the real one
+    (economiseur) and GNOME's session manager (gnome), with GNOME's screen saver
+    (ecran_gnome) for the desktop portal's GTK backend to use the session manager. Each holds the session as the real one
     answers, and notes the calls that give the hold back and the holders that leave the bus
-    (NameOwnerChanged), however they leave. A service given as SERVICE:muet takes the calls
-    and never answers them.
+    (NameOwnerChanged), however they leave. The portal answers with a request object named
+    after the caller and its handle_token, then tells the outcome by that object's Response
+    signal (0), as the real one does. Modes: muet, the calls are taken and never answered;
+    for the portal, refus, the request's Response is 2 (its backend held nothing), and
+    sans_issue, the request is answered but no Response ever comes.
   services_veille.py --login1
     on the system bus (DBUS_SYSTEM_BUS_ADDRESS): logind's sleep inhibitor, without which
     xscreensaver-systemd does not start.
@@ -76,13 +80,14 @@ class Detenteurs:
 
 
 class Service(dbus.service.Object):
-    def __init__(self, bus, chemin, journal, detenteurs, nom, muet):
+    def __init__(self, bus, chemin, journal, detenteurs, nom, mode):
         super().__init__(bus, chemin)
         self.bus = bus
         self.journal = journal
         self.detenteurs = detenteurs
         self.nom = nom
-        self.muet = muet
+        self.mode = mode
+        self.muet = mode == "muet"
 
     def Demande(self, arguments, expediteur, reponse, ok):
         """Notes a request to hold the session; answers it unless the service is silent."""
@@ -107,6 +112,10 @@ class Requete(dbus.service.Object):
         self.journal.Noter("Close", chemin=self.chemin, expediteur=str(expediteur))
         self.remove_from_connection()
 
+    @dbus.service.signal("org.freedesktop.portal.Request", signature="ua{sv}")
+    def Response(self, code, resultats):
+        self.journal.Noter("Response", chemin=self.chemin, code=int(code))
+
 
 class Portail(Service):
     def __init__(self, *arguments):
@@ -118,10 +127,15 @@ class Portail(Service):
                          async_callbacks=("ok", "erreur"))
     def Inhibit(self, fenetre, drapeaux, options, expediteur, ok, erreur):
         appelant = str(expediteur)[1:].replace(".", "_")
-        chemin = f"{CHEMIN_PORTAIL}/request/{appelant}/okavire{next(self._numeros)}"
-        if not self.muet:
-            Requete(self.bus, chemin, self.journal)
+        jeton = options.get("handle_token", f"t{next(self._numeros)}")
+        chemin = f"{CHEMIN_PORTAIL}/request/{appelant}/{jeton}"
+        requete = None if self.muet else Requete(self.bus, chemin, self.journal)
         self.Demande([fenetre, drapeaux, options], str(expediteur), dbus.ObjectPath(chemin), ok)
+        if requete and self.mode != "sans_issue":
+            code = 2 if self.mode == "refus" else 0
+            GLib.idle_add(lambda: requete.Response(dbus.UInt32(code), {}) and False)
+            if code:
+                GLib.idle_add(lambda: requete.remove_from_connection() and False)
 
 
 class Avec_cookie(Service):
@@ -155,11 +169,38 @@ class Session_gnome(Avec_cookie):
     def Uninhibit(self, cookie, expediteur):
         self.journal.Noter("Uninhibit", cookie=int(cookie), expediteur=str(expediteur))
 
+    # The desktop portal's GTK backend reads its properties and asks whether the session runs
+    # before it passes a request on.
+    @dbus.service.method(GNOME, out_signature="b")
+    def IsSessionRunning(self):
+        return True
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return {"SessionIsActive": True, "InhibitedActions": dbus.UInt32(0)}
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, propriete):
+        return self.GetAll(interface)[propriete]
+
+
+class Ecran_gnome(dbus.service.Object):
+    """GNOME's screen saver as far as the desktop portal's GTK backend looks at it: with it
+    beside the session manager, the backend passes requests to the session manager."""
+
+    def __init__(self, bus, chemin, *arguments):
+        super().__init__(bus, chemin)
+
+    @dbus.service.method("org.gnome.ScreenSaver", out_signature="b")
+    def GetActive(self):
+        return False
+
 
 SERVICES = {
     "portail": (PORTAIL, CHEMIN_PORTAIL, Portail),
     "economiseur": (ECONOMISEUR, "/org/freedesktop/ScreenSaver", Economiseur),
     "gnome": (GNOME, "/org/gnome/SessionManager", Session_gnome),
+    "ecran_gnome": ("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", Ecran_gnome),
 }
 
 
@@ -187,7 +228,7 @@ def main():
         for demande in sys.argv[2:]:
             service, _, mode = demande.partition(":")
             nom, chemin, classe = SERVICES[service]
-            classe(bus, chemin, journal, detenteurs, service, mode == "muet")
+            classe(bus, chemin, journal, detenteurs, service, mode)
             noms.append(dbus.service.BusName(nom, bus))
         journal.Noter("pret")
     GLib.MainLoop().run()

@@ -11,8 +11,17 @@ Usage: veille.py <okavire executable> <desktop>, under tests/outils/avec-xvfb an
   gnome         GNOME's session manager, a recording stand-in;
   ordre         all three stand-ins: only the portal is asked; a silent portal: the next
                 service is asked once its answer's bound is over, and the editor takes keys
-                meanwhile;
-  x11           a bus with none of them: the X server's own screen saver suspended."""
+                meanwhile; a portal whose request holds nothing (a Response other than 0, or
+                none within the bound): the next service is asked;
+  x11           a bus with none of them: the X server's own screen saver suspended;
+  portail_reel  the real xdg-desktop-portal and its GTK backend, activated on the test's bus,
+                with no session manager: the backend holds nothing, and the X server's saver
+                keeps the screen awake;
+  portail_gnome the same with a recording stand-in for GNOME's session manager: the request
+                reaches it through the real portal and backend, and is given back on leaving
+                and when the program is killed.
+On X11 the X server's own saver is suspended whatever the services answer: it blanks by its
+own timer whether or not a desktop service holds anything."""
 
 import json
 import os
@@ -43,6 +52,7 @@ CONFIGURATION_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 <busconfig>
   <type>session</type>
   <listen>unix:path={socket}</listen>
+  <servicedir>{services}</servicedir>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -53,18 +63,23 @@ CONFIGURATION_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 
 
 class Bus:
-    """A D-Bus daemon of the test's own, no service activated on demand: only what the test
-    starts answers."""
+    """A D-Bus daemon of the test's own, which activates on demand only the services whose
+    files are named (activables): anything else that answers is what the test started."""
 
-    def __init__(self, dossier, nom):
+    def __init__(self, dossier, nom, activables=(), environnement=None):
         socket = os.path.join(dossier, f"{nom}.socket")
         configuration = os.path.join(dossier, f"{nom}.conf")
+        services = os.path.join(dossier, f"{nom}.services")
+        os.mkdir(services)
+        for activable in activables:
+            shutil.copy(activable, services)
         with open(configuration, "w", encoding="utf-8") as fichier:
-            fichier.write(CONFIGURATION_BUS.format(socket=socket))
+            fichier.write(CONFIGURATION_BUS.format(socket=socket, services=services))
         self.adresse = f"unix:path={socket}"
         self.processus = subprocess.Popen(
             ["dbus-daemon", f"--config-file={configuration}", "--nofork", "--nopidfile"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=environnement)
         banc.Attendre(lambda: os.path.exists(socket), DELAI_BUS, f"the {nom} bus")
 
     def Nom_possede(self, nom):
@@ -157,9 +172,9 @@ def Demande(services, service, avant):
     return demandes[0]
 
 
-def Verifier_une_seule_garde(quoi):
-    """Once a service holds the session, the X server's screen saver is left alone."""
-    scenarios.Verifier(not veille_x11.Tenu_eveille(), f"{quoi}: the X server was suspended too")
+def Verifier_serveur_x_tenu(quoi):
+    """The X server's own saver is held as well, whatever service holds the session."""
+    scenarios.Verifier(veille_x11.Tenu_eveille(3), f"{quoi}: the X server's saver was not held")
 
 
 def Verifier_rendue(services, demande, methode, cle, fin):
@@ -189,7 +204,7 @@ def Un_service(executable, dossier, service, arguments, methode, cle, fin):
             print(f"{service}: asked {demande['t'] - programme.lance:.3f} s after the launch")
             scenarios.Verifier_egal(demande["arguments"], arguments, f"{service}'s Inhibit")
             if depart == fin:
-                Verifier_une_seule_garde(service)
+                Verifier_serveur_x_tenu(service)
             essai.Finir(programme, depart)
             Verifier_rendue(services, demande, methode, cle, depart)
     finally:
@@ -198,7 +213,8 @@ def Un_service(executable, dossier, service, arguments, methode, cle, fin):
 
 
 def Portail(executable, dossier):
-    Un_service(executable, dossier, "portail", ["", INHIBITION_INACTIVITE, {"reason": RAISON}],
+    Un_service(executable, dossier, "portail",
+               ["", INHIBITION_INACTIVITE, {"handle_token": "okavire1", "reason": RAISON}],
                "Close", "chemin", "echap")
 
 
@@ -257,6 +273,34 @@ def Ordre(executable, dossier):
             session.Arreter()
         essai.Arreter()
         services.Arreter()
+    Ordre_sans_garde(executable, dossier)
+
+
+def Ordre_sans_garde(executable, dossier):
+    """A portal that takes the request but holds nothing: its Response refuses (2), or none
+    comes within the bound and the request is withdrawn. Either way the freedesktop screen
+    saver is asked next and holds the session."""
+    for mode in ("refus", "sans_issue"):
+        services = Services(dossier, f"portail:{mode}", "economiseur", "gnome")
+        essai = Essai(executable)
+        try:
+            programme = essai.Lancer()
+            portail = Demande(services, "portail", 0)
+            economiseur = Demande(services, "economiseur", 1)
+            attente = economiseur["t"] - portail["t"]
+            print(f"ordre {mode}: the screen saver asked {attente:.3f} s after the portal")
+            if mode == "sans_issue":
+                scenarios.Verifier(attente >= DELAI_REPONSE * 0.9,
+                                   f"{mode}: the next service asked before the bound")
+                services.Attendre("Close", chemin=portail["reponse"])
+            time.sleep(DELAI_REPONSE)
+            scenarios.Verifier_egal([e["service"] for e in services.Entrees("Inhibit")],
+                                    ["portail", "economiseur"], f"{mode}: the services asked")
+            essai.Finir(programme, "signal")
+            Verifier_rendue(services, economiseur, "UnInhibit", "cookie", "signal")
+        finally:
+            essai.Arreter()
+            services.Arreter()
 
 
 def X11(executable, dossier):
@@ -274,6 +318,63 @@ def X11(executable, dossier):
             scenarios.Verifier_egal(veille_x11.Delai(), delai, f"the timeout after {fin}")
     finally:
         essai.Arreter()
+
+
+# The desktop portal as a desktop installs it, with its GTK backend: the files that let the
+# test's bus start them on the first call, as a desktop's bus does.
+ACTIVABLES_PORTAIL = [f"/usr/share/dbus-1/services/{nom}.service" for nom in (
+    "org.freedesktop.portal.Desktop", "org.freedesktop.impl.portal.desktop.gtk",
+    "org.freedesktop.portal.Documents", "org.freedesktop.impl.portal.PermissionStore")]
+
+
+def Reponses_portail(journal):
+    """The codes of the Response signals that dbus-monitor saw, in order."""
+    with open(journal, encoding="utf-8", errors="replace") as fichier:
+        texte = fichier.read()
+    return [int(code) for code in re.findall(r"member=Response\n\s+uint32 (\d+)", texte)]
+
+
+def Portail_reel(executable, dossier, bus, avec_gnome):
+    """The real portal, already running as in a desktop session. Without a session manager
+    its backend holds nothing, and the X server's saver keeps the screen awake; with the stand-in, the request reaches it through the portal and its backend
+    and is given back on leaving and when the program is killed. Either way the screen blanks
+    once the program is gone."""
+    journal = os.path.join(dossier, "moniteur.txt")
+    with open(journal, "w", encoding="utf-8") as sortie:
+        moniteur = subprocess.Popen(
+            ["dbus-monitor", "--address", bus.adresse,
+             "type='signal',interface='org.freedesktop.portal.Request',member='Response'"],
+            stdout=sortie, stderr=subprocess.DEVNULL)
+    services = Services(dossier, "gnome", "ecran_gnome") if avec_gnome else None
+    essai = Essai(executable)
+    try:
+        subprocess.run(["dbus-send", f"--bus={bus.adresse}", "--print-reply",
+                        "--reply-timeout=25000", "--dest=org.freedesktop.portal.Desktop",
+                        "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Properties.Get",
+                        "string:org.freedesktop.portal.Inhibit", "string:version"],
+                       check=True, capture_output=True)
+        for rang, fin in enumerate(("echap", "kill")):
+            programme = essai.Lancer()
+            if avec_gnome:
+                demande = Demande(services, "gnome", rang)
+                scenarios.Verifier_egal(demande["arguments"][2:], [RAISON, INHIBITION_INACTIVITE],
+                                        "the session manager's Inhibit through the portal")
+            else:
+                banc.Attendre(lambda: len(Reponses_portail(journal)) > rang, DELAI_BUS,
+                              "the portal's response")
+            Verifier_serveur_x_tenu(f"the real portal, {fin}")
+            essai.Finir(programme, fin)
+            if avec_gnome:
+                services.Attendre("Uninhibit", cookie=demande["reponse"])
+            scenarios.Verifier(not veille_x11.Tenu_eveille(), f"the screen free after {fin}")
+        # Its GTK backend answers 0 even where no session manager holds anything: only the X
+        # server's own saver keeps the screen awake then.
+        print(f"the real portal's responses: {Reponses_portail(journal)}")
+    finally:
+        essai.Arreter()
+        if services:
+            services.Arreter()
+        Arreter(moniteur)
 
 
 class Xscreensaver:
@@ -380,11 +481,14 @@ BUREAUX = {
 def main():
     executable, bureau = os.path.abspath(sys.argv[1]), sys.argv[2]
     dossier = tempfile.mkdtemp(prefix="okavire-bus.")
-    bus = Bus(dossier, "session")
+    reel = bureau.startswith("portail_")
+    bus = Bus(dossier, "session", ACTIVABLES_PORTAIL if reel else ())
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.adresse
     try:
         if bureau == "xscreensaver":
             Xscreensaver_bureau(executable, dossier, bus)
+        elif reel:
+            Portail_reel(executable, dossier, bus, bureau == "portail_gnome")
         else:
             BUREAUX[bureau](executable, dossier)
     except banc.Echec as echec:

@@ -1,6 +1,7 @@
 #include "linux/ecran_veille/ecran_veille_session.h"
 
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 
 namespace okavire::systeme {
@@ -19,45 +20,74 @@ void Ecran_veille_session::Definir_actif(bool actif) {
     voulue_ = !actif;
     if (!voulue_) {
         Rendre();
-    } else if (!reponse_attendue_) {
+        return;
+    }
+    // The X server blanks by its own timer whether or not a desktop service holds anything:
+    // its saver is suspended whatever the bus answers.
+    if (fenetre_sur_x11_) {
+        suspension_.Suspendre();
+    }
+    if (!reponse_attendue_) {
         Demander(0);
     }
 }
 
-// After the last service, or without a bus: the X server, when the window is on it.
 void Ecran_veille_session::Demander(std::size_t rang) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (rang == services_.size() || !bus.isConnected()) {
-        if (fenetre_sur_x11_) {
-            suspension_.Suspendre();
-        }
         return;
     }
     reponse_attendue_ = true;
+    const Service_inhibition& service = services_[rang];
+    const QString jeton = QStringLiteral("okavire%1").arg(++requetes_);
+    Reponse_portail* issue =
+        service.issue_par_signal ? new Reponse_portail(bus, jeton, &contexte_) : nullptr;
     auto* attente = new QDBusPendingCallWatcher(
-        bus.asyncCall(services_[rang].demande, static_cast<int>(delai_reponse.count())),
-        &contexte_);
+        bus.asyncCall(service.demande(jeton), static_cast<int>(delai_reponse.count())), &contexte_);
     QObject::connect(attente, &QDBusPendingCallWatcher::finished, &contexte_,
-                     [this, rang](QDBusPendingCallWatcher* fin) {
+                     [this, rang, issue](QDBusPendingCallWatcher* fin) {
                          fin->deleteLater();
-                         Recevoir(rang, fin->reply());
+                         Recevoir(rang, fin->reply(), issue);
                      });
 }
 
 // An error, no answer within the bound, or an answer of another shape: the service does not
-// hold the session, and the next is asked. A hold that comes once the editor has left is
-// given back at once.
-void Ecran_veille_session::Recevoir(std::size_t rang, const QDBusMessage& reponse) {
-    reponse_attendue_ = false;
+// hold the session. A portal's request is held only once its Response says so.
+void Ecran_veille_session::Recevoir(std::size_t rang, const QDBusMessage& reponse,
+                                    Reponse_portail* issue) {
     const Service_inhibition& service = services_[rang];
-    if (reponse.type() != QDBusMessage::ReplyMessage ||
-        reponse.signature() != service.signature_reponse) {
+    const bool prise = reponse.type() == QDBusMessage::ReplyMessage &&
+                       reponse.signature() == service.signature_reponse;
+    if (!issue) {
+        Conclure(rang, reponse, prise);
+        return;
+    }
+    if (!prise) {
+        issue->deleteLater();
+        Conclure(rang, reponse, false);
+        return;
+    }
+    const QString chemin = reponse.arguments().value(0).value<QDBusObjectPath>().path();
+    issue->Attendre(chemin, delai_reponse, [this, rang, reponse](std::optional<uint> code) {
+        // A request left without a response may still be held later: it is withdrawn.
+        if (!code) {
+            QDBusConnection::sessionBus().send(services_[rang].restitution(reponse));
+        }
+        Conclure(rang, reponse, code == 0u);
+    });
+}
+
+// A refusal passes to the next service. A hold that comes once the editor has left is given
+// back at once.
+void Ecran_veille_session::Conclure(std::size_t rang, const QDBusMessage& reponse, bool tenue) {
+    reponse_attendue_ = false;
+    if (!tenue) {
         if (voulue_) {
             Demander(rang + 1);
         }
         return;
     }
-    restitution_ = service.restitution(reponse);
+    restitution_ = services_[rang].restitution(reponse);
     if (!voulue_) {
         Rendre();
     }

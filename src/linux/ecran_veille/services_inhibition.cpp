@@ -13,16 +13,21 @@ const QString raison = QStringLiteral("Édition en cours : l'écran reste allum�
 // GNOME's session manager.
 constexpr uint inhibition_inactivite = 8;
 
-// Answers a request object; closing it ends the hold. No parent window is named: the
-// request is the program's own, shown in no dialog.
+// Answers a request object at once, whose Response signal tells later whether the desktop
+// holds the session; closing it ends the hold. No parent window is named: the request is the
+// program's own, shown in no dialog.
 Service_inhibition Portail() {
     const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-    QDBusMessage demande = QDBusMessage::createMethodCall(
-        service, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
-    demande << QString() << inhibition_inactivite
-            << QVariantMap{{QStringLiteral("reason"), raison}};
-    return {demande, QStringLiteral("o"), [service](const QDBusMessage& reponse) {
+    auto demande = [service](const QString& jeton) {
+        QDBusMessage appel = QDBusMessage::createMethodCall(
+            service, QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
+        appel << QString() << inhibition_inactivite
+              << QVariantMap{{QStringLiteral("reason"), raison},
+                             {QStringLiteral("handle_token"), jeton}};
+        return appel;
+    };
+    return {demande, QStringLiteral("o"), true, [service](const QDBusMessage& reponse) {
                 const QString requete =
                     reponse.arguments().value(0).value<QDBusObjectPath>().path();
                 return QDBusMessage::createMethodCall(
@@ -34,10 +39,13 @@ Service_inhibition Portail() {
 // Both answer a cookie, which the call that gives the hold back names.
 Service_inhibition Avec_cookie(const QString& service, const QString& chemin,
                                const QString& methode_rendre, const QVariantList& arguments) {
-    QDBusMessage demande =
-        QDBusMessage::createMethodCall(service, chemin, service, QStringLiteral("Inhibit"));
-    demande.setArguments(arguments);
-    return {demande, QStringLiteral("u"),
+    auto demande = [service, chemin, arguments](const QString&) {
+        QDBusMessage appel =
+            QDBusMessage::createMethodCall(service, chemin, service, QStringLiteral("Inhibit"));
+        appel.setArguments(arguments);
+        return appel;
+    };
+    return {demande, QStringLiteral("u"), false,
             [service, chemin, methode_rendre](const QDBusMessage& reponse) {
                 QDBusMessage rendre =
                     QDBusMessage::createMethodCall(service, chemin, service, methode_rendre);

@@ -8,12 +8,15 @@
 namespace okavire::systeme {
 
 // A desktop service that keeps the session awake when asked over the session bus: the call
-// that asks, the signature of the answer it gives when it holds the session, and the call
-// that gives the hold back, made from that answer. The bus ends the hold by itself when the
-// program leaves it, a crash or a kill included.
+// that asks (given a token that names the request, for a service that takes one), the
+// signature of the answer it gives when it takes the request, whether its outcome comes
+// later as the request's Response signal (the portal), and the call that gives the hold
+// back, made from that answer. The bus ends the hold by itself when the program leaves it, a
+// crash or a kill included.
 struct Service_inhibition {
-    QDBusMessage demande;
+    std::function<QDBusMessage(const QString& jeton)> demande;
     QString signature_reponse;
+    bool issue_par_signal;
     std::function<QDBusMessage(const QDBusMessage& reponse)> restitution;
 };
 
