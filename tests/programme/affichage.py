@@ -5,7 +5,9 @@ tests/outils/avec-sway) with swaymsg, grim and a virtual keyboard with the Frenc
 whether the program draws on it natively or through sway's Xwayland (QT_QPA_PLATFORM=xcb).
 
 Keys are named as xdotool names them: X keysyms, modifiers joined with '+'. On Wayland each
-is pressed as the key of a French keyboard that types it."""
+is pressed as the key of a French keyboard that types it. GNOME's compositor (mutter, under
+tests/outils/avec-mutter) is driven through its own remote-desktop and screen-cast
+services."""
 
 import atexit
 import json
@@ -14,6 +16,7 @@ import re
 import socket
 import subprocess
 import threading
+import time
 
 # Letters whose keys are not where their names put them on a French keyboard.
 LETTRES_AZERTY = {"a": "KEY_Q", "q": "KEY_A", "z": "KEY_W", "w": "KEY_Z", "m": "KEY_SEMICOLON"}
@@ -184,5 +187,156 @@ class Wayland:
         return self._sentinelle is not None and self._sentinelle.connexions > 0
 
 
+class Mutter:
+    """GNOME's compositor (tests/outils/avec-mutter), driven through its own services on the
+    session bus. Keys are pressed through its remote-desktop service as evdev codes, typed
+    in its French keymap; the session, opened before the program starts and kept for the
+    whole test, is a keyboard that stays plugged in: mutter makes it at its first key,
+    which is pressed here, so that no key meant for the program is lost to that making.
+    Screenshots are frames of the screen-cast service's PipeWire stream of the monitor.
+    Bare mutter lists no windows to its clients: the program's windows, their titles and
+    which is active (the one with the keyboard) are read as a screen reader reads them,
+    on the session's accessibility bus. mutter gives the keyboard to each new window
+    itself; nothing here can move it, so Focus only waits for it."""
+
+    nom = "mutter"
+    BUREAU = "org.gnome.Mutter.RemoteDesktop"
+    ECRAN = "org.gnome.Mutter.ScreenCast"
+    DELAI_FOCUS = 5.0
+    DELAI_FLUX = 10.0
+
+    def __init__(self):
+        import dbus
+        import dbus.mainloop.glib
+        dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+        self._dbus = dbus
+        self._sentinelle = Sentinelle_x()
+        self._codes = {}
+        with open("/usr/include/linux/input-event-codes.h") as entete:
+            for nom, code in re.findall(r"^#define (KEY_[A-Z0-9_]+)\s+(0x[0-9a-fA-F]+|\d+)",
+                                        entete.read(), re.M):
+                self._codes[nom] = int(code, 0)
+        self._bus = dbus.SessionBus()
+        bureau = self._bus.get_object(self.BUREAU, "/org/gnome/Mutter/RemoteDesktop")
+        chemin = bureau.CreateSession(dbus_interface=self.BUREAU)
+        self._clavier = dbus.Interface(self._bus.get_object(self.BUREAU, chemin),
+                                       self.BUREAU + ".Session")
+        self._clavier.Start()
+        self.Touches("shift")
+        atexit.register(self._clavier.Stop)
+
+    def _Fenetres(self):
+        """The program's windows as the accessibility bus shows them, each with an id that
+        stays the same while it is open."""
+        import pyatspi
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is None:
+                continue
+            # Read afresh: no event loop runs here to keep a cache up to date.
+            application.clear_cache()
+            for fenetre in application:
+                if fenetre is not None:
+                    yield f"{fenetre.get_process_id()}:{fenetre.path}", fenetre
+
+    def Fenetres(self, titre):
+        return [ident for ident, fenetre in self._Fenetres() if re.search(titre, fenetre.name)]
+
+    def Fenetre_active(self):
+        import pyatspi
+        return next((ident for ident, fenetre in self._Fenetres()
+                     if fenetre.getState().contains(pyatspi.STATE_ACTIVE)), None)
+
+    def Focus(self, fenetre):
+        fin = time.monotonic() + self.DELAI_FOCUS
+        while self.Fenetre_active() != fenetre:
+            if time.monotonic() > fin:
+                raise RuntimeError(f"mutter did not give the keyboard to the window {fenetre}")
+            time.sleep(0.05)
+
+    def Touches(self, *touches):
+        """Each chord pressed in order and released in the reverse order, as xdotool does."""
+        for accord in touches:
+            codes = [self._codes[nom] for nom in Accord_evdev(accord).split("+")]
+            for code in codes:
+                self._clavier.NotifyKeyboardKeycode(self._dbus.UInt32(code), True)
+            for code in reversed(codes):
+                self._clavier.NotifyKeyboardKeycode(self._dbus.UInt32(code), False)
+
+    def _Ecran(self, chemin):
+        """One frame of the monitor, from a screen cast opened for it."""
+        from gi.repository import GLib
+        dbus = self._dbus
+        service = self._bus.get_object(self.ECRAN, "/org/gnome/Mutter/ScreenCast")
+        chemin_session = service.CreateSession(dbus.Dictionary({}, signature="sv"),
+                                               dbus_interface=self.ECRAN)
+        session = dbus.Interface(self._bus.get_object(self.ECRAN, chemin_session),
+                                 self.ECRAN + ".Session")
+        try:
+            flux = session.RecordMonitor("", dbus.Dictionary({"cursor-mode": dbus.UInt32(0)},
+                                                             signature="sv"))
+            noeuds = []
+            boucle = GLib.MainLoop()
+
+            def Ajoute(noeud):
+                noeuds.append(int(noeud))
+                boucle.quit()
+
+            recepteur = self._bus.add_signal_receiver(
+                Ajoute, "PipeWireStreamAdded", self.ECRAN + ".Stream", self.ECRAN, flux)
+            session.Start()
+            delai = GLib.timeout_add(int(self.DELAI_FLUX * 1000), boucle.quit)
+            boucle.run()
+            GLib.source_remove(delai)
+            recepteur.remove()
+            if not noeuds:
+                raise RuntimeError("mutter's screen cast gave no stream")
+            # PIPEWIRE_NODE names the sink the program's clips go to: given to the
+            # reader, it would link this stream there instead of to mutter's.
+            environnement = {n: v for n, v in os.environ.items() if n != "PIPEWIRE_NODE"}
+            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={noeuds[0]}",
+                            "num-buffers=1", "!", "videoconvert", "!", "pngenc", "!",
+                            "filesink", f"location={chemin}"], check=True,
+                           timeout=self.DELAI_FLUX, stdin=subprocess.DEVNULL,
+                           env=environnement)
+        finally:
+            session.Stop()
+
+    def Capture(self, fenetre, chemin):
+        """The window's client area, as import gives it on X11: the window is found on the
+        monitor's frame as what differs from mutter's blue background, and the decoration
+        that Qt draws around the client area is taken off, its sizes told by the client
+        area's own size (the window's extents on the accessibility bus)."""
+        import pyatspi
+        ecran = chemin + ".ecran.png"
+        self._Ecran(ecran)
+        largeur, hauteur = (int(v) for v in _Sortie("identify", "-format", "%w %h",
+                                                    ecran).split())
+        rvb = subprocess.run(["convert", ecran, "-depth", "8", "rgb:-"], check=True,
+                             capture_output=True).stdout
+        xs, ys = [], []
+        for i in range(0, len(rvb), 3):
+            if rvb[i + 2] <= rvb[i] + 40:
+                xs.append(i // 3 % largeur)
+                ys.append(i // 3 // largeur)
+        vue = next(f for ident, f in self._Fenetres() if ident == fenetre)
+        etendue = vue.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        cote = (max(xs) - min(xs) + 1 - etendue.width) // 2
+        gauche = min(xs) + cote
+        haut = max(ys) + 1 - cote - etendue.height
+        subprocess.run(["convert", ecran, "-crop",
+                        f"{etendue.width}x{etendue.height}+{gauche}+{haut}", "+repage", chemin],
+                       check=True)
+        os.remove(ecran)
+
+    def Delai_ecran_veille(self):
+        return None
+
+    def X_ouvert_a_tort(self):
+        """Whether the program, natively on Wayland, connected to an X display."""
+        return self._sentinelle.connexions > 0
+
+
 def Choisir():
+    if os.environ.get("OKAVIRE_COMPOSITEUR") == "mutter":
+        return Mutter()
     return Wayland() if "WAYLAND_DISPLAY" in os.environ else X11()

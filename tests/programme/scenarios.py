@@ -6,7 +6,8 @@ was written; after each, that the program printed nothing.
 Usage: scenarios.py <okavire executable> <scenario>, under tests/outils/avec-xvfb, or under
 tests/outils/avec-sway with QT_QPA_PLATFORM=wayland or xcb and OKAVIRE_CLAVIER_VIRTUEL naming
 the virtual keyboard, and tests/outils/avec-pulse or avec-pipewire (the scenario
-"sans_serveur" with OKAVIRE_SANS_SERVEUR_SON=1)."""
+"sans_serveur" with OKAVIRE_SANS_SERVEUR_SON=1), or on GNOME's compositor under
+tests/outils/avec-pipewire alsa tests/outils/avec-mutter with QT_QPA_PLATFORM=wayland."""
 
 import os
 import shutil
