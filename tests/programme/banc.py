@@ -177,6 +177,13 @@ def Affichage():
     return _affichage
 
 
+def Choisir_affichage(choisi):
+    """Puts the caller's own window system in place of the run's, before the first key: one
+    that checks where each key goes on its way to the program, for one."""
+    global _affichage
+    _affichage = choisi
+
+
 def Fenetres(titre):
     return Affichage().Fenetres(titre)
 
