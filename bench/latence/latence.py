@@ -21,8 +21,13 @@ as busy processes per core: "0 2 4" by default, "0" for the quiet machine alone,
 load. A loaded run's goal: its p90 at most the quiet p90 of the same run + 10 ms, and no key
 lost (a key whose clip is never heard).
 
+Under tests/outils/avec-ibus (QT_IM_MODULE=ibus) the keys go through IBus before the program,
+as on a GNOME desktop on X11: one key is first seen on IBus's own bus on its way, so that a run
+that went around IBus is not printed as one through it.
+
 Usage: latence.py <okavire executable> [rounds] [rounds after a pause], under
-tests/outils/avec-xvfb and a sound wrapper (mesurer-latence does that)."""
+tests/outils/avec-xvfb, a sound wrapper and, for the keys through IBus, tests/outils/avec-ibus
+(mesurer-latence does that)."""
 
 import ctypes
 import os
@@ -36,6 +41,7 @@ import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "programme"))
+sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "ibus"))
 
 import banc  # noqa: E402
 import ecoute  # noqa: E402
@@ -343,6 +349,27 @@ def Charges():
     return charges
 
 
+def Par_ibus():
+    return os.environ.get("QT_IM_MODULE") == "ibus"
+
+
+def Verifier_passage_ibus(session, clavier):
+    """One key sent as the measured ones are, seen on IBus's bus on its way and heard; the
+    monitor is stopped before the measures, so that IBus copies nothing to it meanwhile."""
+    import par_ibus
+
+    moniteur = par_ibus.Moniteur_ibus()
+    try:
+        depuis = moniteur.Taille()
+        if Mesurer(session.capture, lambda: clavier.Touche(TOUCHE)) is None:
+            raise banc.Echec("the key sent to check IBus's way was not heard")
+        attendus = par_ibus.Attendus([TOUCHE])
+        banc.Attendre(lambda: not par_ibus.Reste_a_voir(attendus, moniteur.Depuis(depuis)),
+                      banc.DELAI_SON, "IBus to see the key sent to check its way")
+    finally:
+        moniteur.Arreter()
+
+
 def Arreter_sur_signal(numero, _):
     # A stop asked by a signal goes through the same clean-up as an error.
     raise SystemExit(128 + numero)
@@ -375,6 +402,8 @@ def main():
         time.sleep(DEMARRAGE)
         clavier = (Clavier_xtest() if methode == "xtest"
                    else Clavier_xdotool(session.programme))
+        if Par_ibus():
+            Verifier_passage_ibus(session, clavier)
         for charge in charges:
             stable, pause, ouvertes = Sous_charge(session, clavier, aplay, charge, tours,
                                                   tours_pause)
@@ -392,6 +421,9 @@ def main():
                   "this process giving way to the woken server and the busy ones)")
     else:
         depart = "xdotool started for a key"
+    if Par_ibus():
+        print("Keys through IBus (engine xkb:fr::fra), as GNOME on X11 sends them: checked on "
+              "IBus's bus")
     print(f"From {depart}, or aplay started, to the first sample in the monitor, in ms "
           f"(capture latency {banc.LATENCE_CAPTURE_MS} ms, samples dated by the arrival of "
           f"their chunks); {os.cpu_count()} cores; lost: never heard")
