@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -100,6 +101,62 @@ TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntie
             }
         }
         EXPECT_EQ(zone.Texte(), temoin.Texte());
+    }
+}
+
+// What a view or a key reads between two keys: nothing, the line of a position, a line by
+// its rank, a bounded count, a move down or the end of a line.
+void Lire_un_peu(const Zone_texte& zone, unsigned choix, unsigned a) {
+    switch (choix % 5) {
+    case 0:
+        break;
+    case 1:
+        zone.Ligne_de(a % (zone.Longueur() + 1));
+        break;
+    case 2:
+        zone.Ligne(std::min<std::size_t>(a % 300, zone.Nombre_lignes_jusqu_a(a % 300 + 1) - 1));
+        break;
+    case 3:
+        zone.Nombre_lignes_jusqu_a(a % 300);
+        break;
+    default:
+        zone.Ligne_de(zone.SelStart() + a % 80);
+    }
+}
+
+// Keys in words many lines long leave the lines after them to be cut when read: whatever was
+// read between two keys, wherever the next key lands (in the word, before or past the
+// lines left), the lines must be those of the text wrapped afresh.
+TEST(Zone_texte, LesLignesLaisseesACouperSontCellesDuTexteRecoupeEnEntier) {
+    const simulation::Mesure_fixe fixe;
+    const Mesure_inegale inegale;
+    const std::string caracteres = "aaaabbb \r\b";
+    for (const Mesure_texte* mesure :
+         {static_cast<const Mesure_texte*>(&fixe), static_cast<const Mesure_texte*>(&inegale)}) {
+        Zone_texte zone(*mesure, 35, 39);
+        zone.Remplacer_texte(std::string(600, 'a') + " b " + std::string(400, 'b') + "\r\n" +
+                             std::string(300, 'a'));
+        std::mt19937 hasard(11);
+        for (int geste = 0; geste < 4000; ++geste) {
+            const unsigned choix = hasard() % 100;
+            if (choix < 85) {
+                zone.Recevoir_caractere(
+                    static_cast<std::uint8_t>(caracteres[hasard() % caracteres.size()]));
+            } else if (choix < 95) {
+                zone.Placer_curseur(hasard() % (zone.Longueur() + 1));
+            } else {
+                zone.Recevoir_touche(hasard() % 2 == 0 ? touche::bas : touche::fin, {});
+            }
+            Lire_un_peu(zone, hasard(), hasard());
+            if (geste % 16 != 15) {
+                continue;
+            }
+            Zone_texte entiere(*mesure, 35, 39);
+            entiere.Remplacer_texte(zone.Texte());
+            ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
+                << "after gesture " << geste;
+            ASSERT_EQ(zone.Ligne_de(zone.SelStart()), entiere.Ligne_de(zone.SelStart()));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/zone_texte/table_lignes.h"
 
+#include <string>
 #include <utility>
 
 namespace okavire {
@@ -15,14 +16,58 @@ void Table_des_lignes::Tout_remplacer(std::vector<Ligne_affichee> lignes, std::s
     avant_ = std::move(lignes);
     apres_.clear();
     taille_ = taille;
+    reprise_depuis_fin_.reset();
+    a_rejoindre_ = 0;
 }
 
 void Table_des_lignes::Remplacer(std::size_t premiere, std::size_t fin,
-                                 const std::vector<Ligne_affichee>& nouvelles, std::size_t taille) {
+                                 const std::vector<Ligne_affichee>& nouvelles, std::size_t taille,
+                                 std::optional<std::size_t> reprise) {
     Placer_coupure(fin);
     avant_.resize(premiere);
     avant_.insert(avant_.end(), nouvelles.begin(), nouvelles.end());
     taille_ = taille;
+    if (reprise) {
+        reprise_depuis_fin_ = taille - *reprise;
+        a_rejoindre_ = apres_.size();
+    }
+}
+
+void Table_des_lignes::Remplacer_la_fin(std::size_t premiere,
+                                        const std::vector<Ligne_affichee>& nouvelles,
+                                        std::size_t taille) {
+    Placer_coupure(premiere);
+    avant_.insert(avant_.end(), nouvelles.begin(), nouvelles.end());
+    apres_.clear();
+    taille_ = taille;
+    reprise_depuis_fin_.reset();
+    a_rejoindre_ = 0;
+}
+
+std::optional<std::size_t> Table_des_lignes::Reprise() const {
+    if (!reprise_depuis_fin_) {
+        return std::nullopt;
+    }
+    return taille_ - *reprise_depuis_fin_;
+}
+
+// The old lines that start before the next one are dropped; once one starts where it
+// does, the lines are all known again.
+void Table_des_lignes::Prolonger(Ligne_affichee ligne, std::size_t suivante) {
+    Placer_coupure(Connues());
+    avant_.push_back(ligne);
+    while (a_rejoindre_ > 0 &&
+           (suivante == std::string::npos || Debut_apres(apres_.size() - 1) < suivante)) {
+        apres_.pop_back();
+        --a_rejoindre_;
+    }
+    if (suivante == std::string::npos ||
+        (a_rejoindre_ > 0 && Debut_apres(apres_.size() - 1) == suivante)) {
+        reprise_depuis_fin_.reset();
+        a_rejoindre_ = 0;
+    } else {
+        reprise_depuis_fin_ = taille_ - suivante;
+    }
 }
 
 Ligne_affichee Table_des_lignes::operator[](std::size_t rang) const {
@@ -34,7 +79,7 @@ Ligne_affichee Table_des_lignes::operator[](std::size_t rang) const {
 
 std::size_t Table_des_lignes::Ligne_de(std::size_t position) const {
     std::size_t bas = 0;
-    std::size_t haut = Nombre();
+    std::size_t haut = Connues();
     while (haut - bas > 1) {
         const std::size_t milieu = bas + (haut - bas) / 2;
         if ((*this)[milieu].debut <= position) {
@@ -46,7 +91,8 @@ std::size_t Table_des_lignes::Ligne_de(std::size_t position) const {
     return bas;
 }
 
-// Moves lines across so that exactly `rang` of them hold their start from the text's start.
+// Moves known lines across so that exactly `rang` of them hold their start from the text's
+// start.
 void Table_des_lignes::Placer_coupure(std::size_t rang) {
     while (avant_.size() > rang) {
         apres_.push_back(Retournee(avant_.back(), taille_));
@@ -56,6 +102,10 @@ void Table_des_lignes::Placer_coupure(std::size_t rang) {
         avant_.push_back(Retournee(apres_.back(), taille_));
         apres_.pop_back();
     }
+}
+
+std::size_t Table_des_lignes::Debut_apres(std::size_t rang_apres) const {
+    return taille_ - apres_[rang_apres].debut;
 }
 
 } // namespace okavire

@@ -68,17 +68,23 @@ void Zone_texte::Inserer(std::string_view octets) {
     if (limite_ && texte_.Longueur() - remplaces + octets.size() > *limite_) {
         return;
     }
-    texte_.Remplacer(debut, remplaces, octets);
-    Recouper_autour(debut, remplaces, octets.size());
+    Remplacer_octets(debut, remplaces, octets);
     Apres_modification(debut + octets.size());
+}
+
+// The lines up to the edit are cut first, so that it re-wraps from the lines around it
+// and learns their blanks.
+void Zone_texte::Remplacer_octets(std::size_t debut, std::size_t retires, std::string_view octets) {
+    Couper_jusqu_a_position(debut + retires);
+    texte_.Remplacer(debut, retires, octets);
+    Recouper_autour(debut, retires, octets.size());
 }
 
 void Zone_texte::Effacer(std::size_t debut, std::size_t fin) {
     if (debut == fin) {
         return;
     }
-    texte_.Remplacer(debut, fin - debut, {});
-    Recouper_autour(debut, fin - debut, 0);
+    Remplacer_octets(debut, fin - debut, {});
     Apres_modification(debut);
 }
 

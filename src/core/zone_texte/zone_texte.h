@@ -63,12 +63,16 @@ class Zone_texte {
     // view that paints a few of them asks for those alone below.
     std::vector<Ligne_affichee> Lignes_affichees() const;
     // Every line the caret can sit on, one at a time: the displayed lines, and the empty
-    // line after a final line break (or of an empty text), which the view shows.
-    std::size_t Nombre_lignes() const { return lignes_.Nombre(); }
-    Ligne_affichee Ligne(std::size_t rang) const { return lignes_[rang]; }
+    // line after a final line break (or of an empty text), which the view shows. Counting
+    // them all cuts every line an edit left to be cut; a view that shows a few lines asks
+    // for as many as it shows.
+    std::size_t Nombre_lignes() const;
+    // The number of lines, or `plafond` if there are more.
+    std::size_t Nombre_lignes_jusqu_a(std::size_t plafond) const;
+    Ligne_affichee Ligne(std::size_t rang) const;
     // The line on which the caret shows at the position: a position where a line wraps
     // belongs to the next line.
-    std::size_t Ligne_de(std::size_t position) const { return lignes_.Ligne_de(position); }
+    std::size_t Ligne_de(std::size_t position) const;
     // The first displayed line in view; the view scrolls so that the caret stays visible.
     std::size_t Premiere_ligne_visible() const { return premiere_visible_; }
 
@@ -79,6 +83,7 @@ class Zone_texte {
   private:
     // Editing.
     void Inserer(std::string_view octets);
+    void Remplacer_octets(std::size_t debut, std::size_t retires, std::string_view octets);
     void Effacer(std::size_t debut, std::size_t fin);
     void Effacer_arriere();
     void Effacer_avant();
@@ -103,6 +108,9 @@ class Zone_texte {
     void Mesurer_octets();
     void Recouper();
     void Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres);
+    void Couper_jusqu_au_rang(std::size_t rang) const;
+    void Couper_jusqu_a_position(std::size_t position) const;
+    void Couper_une_ligne() const;
     std::vector<Blancs_connus> Blancs_avant_modification(std::size_t premiere, std::size_t touchee,
                                                          std::size_t debut, std::size_t retires,
                                                          std::size_t inseres) const;
@@ -123,10 +131,15 @@ class Zone_texte {
     // An edit re-wraps from this many lines before the one that holds it: a line's wrap
     // reads up to two lines past its start.
     static constexpr std::size_t lignes_relues = 3;
+    // An edit re-wraps at most this many lines past its bytes that start elsewhere than the
+    // old lines did, and leaves the rest to be cut when shown or counted: a key in a word
+    // longer than a line moves every line after it to the word's end.
+    static constexpr std::size_t lignes_sans_recalage = 4;
     // Every line the caret can sit on: the displayed lines, and the empty line after a
     // final line break (or of an empty text), which the view shows but does not count.
-    // An edit re-wraps the lines it changes only.
-    Table_des_lignes lignes_;
+    // An edit re-wraps the lines it changes only; the lines it leaves to be cut are cut by
+    // the first reading that reaches them, which is why a reading may change the table.
+    mutable Table_des_lignes lignes_;
     // The width of each byte, measured once on the first wrap: a line's width is the sum
     // of its bytes' widths, which keeps a wrap linear in the paragraph's size.
     std::array<int, 256> largeurs_octets_{};

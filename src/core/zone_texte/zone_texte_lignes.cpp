@@ -3,6 +3,8 @@
 #include "core/zone_texte/zone_texte.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/zone_texte/decoupage.h"
 
@@ -10,8 +12,8 @@ namespace okavire {
 
 std::vector<Ligne_affichee> Zone_texte::Lignes_affichees() const {
     std::vector<Ligne_affichee> lignes;
-    lignes.reserve(lignes_.Nombre());
-    for (std::size_t rang = 0; rang < lignes_.Nombre(); ++rang) {
+    lignes.reserve(Nombre_lignes());
+    for (std::size_t rang = 0; rang < lignes_.Connues(); ++rang) {
         lignes.push_back(lignes_[rang]);
     }
     if (lignes.back().longueur == 0 && lignes.back().debut == texte_.Longueur()) {
@@ -41,8 +43,9 @@ void Zone_texte::Recouper() {
 // before the one holding the edit, since a line's wrap reads a little past its end (the
 // word that does not fit, the byte after a blank, a line break across the edit's start),
 // and stops at the first line past the edited bytes that starts where a line started
-// before the edit: the same bytes follow it, so the same lines do. A key costs the lines
-// it changes, whatever the paragraph's length.
+// before the edit: the same bytes follow it, so the same lines do. Lines that do not fall
+// back into step are left to be cut after a few, or once they reach lines left to be cut
+// before. A key costs the lines near it, whatever the paragraph's length.
 void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres) {
     Mesurer_octets();
     const std::size_t touchee = lignes_.Ligne_de(debut);
@@ -50,29 +53,39 @@ void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::si
     const Decoupage decoupage(
         texte_, largeurs_octets_, largeur_,
         Blancs_avant_modification(premiere, touchee, debut, retires, inseres));
+    // Where lines were left to be cut, in the text before the edit.
+    const std::optional<std::size_t> reprise = lignes_.Reprise();
     const std::size_t fin_inseres = debut + inseres;
     std::vector<Ligne_affichee> nouvelles;
     std::size_t ancienne = touchee;
+    std::size_t hors_pas = 0;
     for (std::size_t position = lignes_[premiere].debut;;) {
         std::size_t suivante = 0;
         nouvelles.push_back(decoupage.Ligne(position, suivante));
         if (suivante == std::string::npos) {
-            ancienne = lignes_.Nombre();
-            break;
+            lignes_.Remplacer_la_fin(premiere, nouvelles, texte_.Longueur());
+            return;
         }
         if (suivante >= fin_inseres) {
             // The same place before the edit, in the lines still counted in its bytes.
             const std::size_t avant = suivante - inseres + retires;
-            while (ancienne < lignes_.Nombre() && lignes_[ancienne].debut < avant) {
+            while (ancienne < lignes_.Connues() && lignes_[ancienne].debut < avant) {
                 ++ancienne;
             }
-            if (ancienne < lignes_.Nombre() && lignes_[ancienne].debut == avant) {
-                break;
+            if (ancienne < lignes_.Connues() && lignes_[ancienne].debut == avant) {
+                lignes_.Remplacer(premiere, ancienne, nouvelles, texte_.Longueur());
+                return;
+            }
+            if ((reprise && avant >= *reprise) || ++hors_pas > lignes_sans_recalage) {
+                // The old lines known past the edit are kept to be rejoined, unless lines
+                // were left to be cut already: then they are dropped, to be cut again.
+                lignes_.Remplacer(premiere, reprise ? lignes_.Connues() : ancienne, nouvelles,
+                                  texte_.Longueur(), suivante);
+                return;
             }
         }
         position = suivante;
     }
-    lignes_.Remplacer(premiere, ancienne, nouvelles, texte_.Longueur());
 }
 
 // The runs of blanks that ended lines near the edit before it, in the edited text's
@@ -82,7 +95,7 @@ std::vector<Blancs_connus>
 Zone_texte::Blancs_avant_modification(std::size_t premiere, std::size_t touchee, std::size_t debut,
                                       std::size_t retires, std::size_t inseres) const {
     std::vector<Blancs_connus> blancs;
-    const std::size_t derniere = std::min(lignes_.Nombre(), touchee + lignes_relues);
+    const std::size_t derniere = std::min(lignes_.Connues(), touchee + lignes_relues);
     const std::size_t fin_retires = debut + retires;
     for (std::size_t rang = premiere; rang < derniere; ++rang) {
         const Ligne_affichee ligne = lignes_[rang];
@@ -113,9 +126,10 @@ int Zone_texte::Largeur(std::size_t debut, std::size_t fin) const {
 // The last caret position on the line: before its last character when the line wraps,
 // since the position after it is the next line's start.
 std::size_t Zone_texte::Derniere_position(std::size_t ligne) const {
-    const Ligne_affichee courante = lignes_[ligne];
+    const Ligne_affichee courante = Ligne(ligne);
     const std::size_t fin = courante.debut + courante.longueur;
-    const bool coupee = ligne + 1 < lignes_.Nombre() && lignes_[ligne + 1].debut == fin;
+    const bool coupee =
+        Nombre_lignes_jusqu_a(ligne + 2) > ligne + 1 && Ligne(ligne + 1).debut == fin;
     return coupee ? fin - 1 : fin;
 }
 
@@ -123,7 +137,7 @@ std::size_t Zone_texte::Derniere_position(std::size_t ligne) const {
 std::size_t Zone_texte::Position_a_x(std::size_t ligne, int x) const {
     const std::size_t derniere = Derniere_position(ligne);
     int gauche = 0;
-    for (std::size_t position = lignes_[ligne].debut; position < derniere; ++position) {
+    for (std::size_t position = Ligne(ligne).debut; position < derniere; ++position) {
         const int largeur = largeurs_octets_[static_cast<unsigned char>(texte_[position])];
         if (2LL * x < 2LL * gauche + largeur) {
             return position;

@@ -30,7 +30,8 @@ void Zone_texte::Cliquer(int x, int y) {
     const int hauteur_ligne = mesure_.Hauteur_ligne();
     const std::size_t lignes_plus_bas =
         hauteur_ligne > 0 ? static_cast<std::size_t>(std::max(0, y) / hauteur_ligne) : 0;
-    const std::size_t ligne = std::min(premiere_visible_ + lignes_plus_bas, lignes_.Nombre() - 1);
+    const std::size_t voulue = premiere_visible_ + lignes_plus_bas;
+    const std::size_t ligne = std::min(voulue, Nombre_lignes_jusqu_a(voulue + 1) - 1);
     Deplacer(Position_a_x(ligne, x), false);
 }
 
@@ -43,7 +44,7 @@ std::optional<std::size_t> Zone_texte::Cible(std::uint16_t touche_virtuelle,
     case touche::droite:
         return Cible_horizontale(true, modificateurs);
     case touche::debut:
-        return modificateurs.ctrl ? 0 : lignes_[Ligne_de(curseur_)].debut;
+        return modificateurs.ctrl ? 0 : Ligne(Ligne_de(curseur_)).debut;
     case touche::fin:
         return modificateurs.ctrl ? texte_.Longueur() : Derniere_position(Ligne_de(curseur_));
     case touche::haut:
@@ -75,10 +76,12 @@ std::size_t Zone_texte::Cible_horizontale(bool vers_la_droite, Modificateurs mod
 std::size_t Zone_texte::Cible_verticale(long decalage) {
     const std::size_t ligne = Ligne_de(curseur_);
     if (!x_voulu_) {
-        x_voulu_ = Largeur(lignes_[ligne].debut, curseur_);
+        x_voulu_ = Largeur(Ligne(ligne).debut, curseur_);
     }
-    const long derniere = static_cast<long>(lignes_.Nombre()) - 1;
-    const long cible = std::clamp(static_cast<long>(ligne) + decalage, 0L, derniere);
+    const long voulue = std::max(0L, static_cast<long>(ligne) + decalage);
+    const long derniere =
+        static_cast<long>(Nombre_lignes_jusqu_a(static_cast<std::size_t>(voulue) + 1)) - 1;
+    const long cible = std::min(voulue, derniere);
     if (static_cast<std::size_t>(cible) == ligne) {
         return curseur_;
     }
