@@ -65,13 +65,58 @@ class Ordonnanceur:
                               text=True).stdout
 
 
+def Tous_arretes(pid):
+    """Whether every thread of the process is stopped."""
+    taches = os.path.join("/proc", str(pid), "task")
+    for tache in os.listdir(taches):
+        try:
+            with open(os.path.join(taches, tache, "stat")) as fichier:
+                etat = fichier.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            continue
+        if etat not in ("T", "t"):
+            return False
+    return True
+
+
+@contextlib.contextmanager
+def Editeur_arrete(programme):
+    """The editor stopped (SIGSTOP) for the block, every thread of it: keys sent meanwhile
+    wait in its X connection, and going on it reads them all at once and handles them one
+    after the other, before any of its timer's ticks. Yields the function that sends the
+    keys and tells when the last was sent."""
+    pid = programme.processus.pid
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        banc.Attendre(lambda: Tous_arretes(pid), banc.DELAI_SON, "the editor to stop")
+
+        def Envoyer(*touches):
+            banc.Xdotool("key", "--delay", "0", *touches)
+            # A round trip of another client after the keys: the server has written them
+            # to the editor's connection.
+            banc.Xdotool("getwindowfocus")
+            return time.monotonic()
+
+        yield Envoyer
+    finally:
+        os.kill(pid, signal.SIGCONT)
+
+
+def Nom_fenetre(fenetre):
+    """The window's name; None once it is gone, as a box closing between the search and
+    this question is."""
+    resultat = subprocess.run(["xdotool", "getwindowname", fenetre], capture_output=True,
+                              text=True)
+    return resultat.stdout.strip() if resultat.returncode == 0 else None
+
+
 def Boites_imprimante():
     return [fenetre for fenetre in banc.Fenetres(f"^{TITRE_BOITE_IMPRIMANTE}$")
-            if banc.Xdotool("getwindowname", fenetre).strip() == TITRE_BOITE_IMPRIMANTE]
+            if Nom_fenetre(fenetre) == TITRE_BOITE_IMPRIMANTE]
 
 
-def Attendre_boite_imprimante(delai):
-    return banc.Attendre(Boites_imprimante, delai, "the printer's box", 0.05)[0]
+def Attendre_boite_imprimante(delai, quoi):
+    return banc.Attendre(Boites_imprimante, delai, f"{quoi}'s box", 0.05)[0]
 
 
 def Fermer_boite_imprimante(programme, boite):
@@ -105,7 +150,7 @@ def Touche_pendant_l_attente(session, ordonnanceur):
 
 def Boite_apres(debut, plus_tot, plus_tard, quoi):
     """The printer's box, shown between plus_tot and plus_tard seconds after debut."""
-    boite = Attendre_boite_imprimante(ATTENTE_MAXIMALE + 2 * MARGE)
+    boite = Attendre_boite_imprimante(ATTENTE_MAXIMALE + 2 * MARGE, quoi)
     duree = time.monotonic() - debut
     Verifier(plus_tot - 0.1 <= duree <= plus_tard,
              f"{quoi}'s box after {duree:.2f} s, expected {plus_tot} to {plus_tard} s")
@@ -116,15 +161,17 @@ def Ordonnanceur_muet(session, ordonnanceur):
     """Stopped past the bound: the box within the bound, the timer's work going on
     meanwhile; a second F11 refused at once; once the scheduler goes on, nothing printed nor
     queued, and the next F11 prints. In reading mode, Left asks the timer to read the
-    character under the caret (the c of "abc"): sent with F11 at once, the reading comes
-    in F11's wait."""
+    character under the caret (the c of "abc"), and the reading drops the keys waiting
+    then: F11 must be handled before the timer's next tick, so that the reading comes in
+    F11's wait. Left and F11 reach the editor while it is stopped, and are handled together
+    once it goes on; the time runs from then."""
     programme = session.programme
     session.Touche("F8")
     ordonnanceur.Effacer_sortie()
     with ordonnanceur.Fige():
         depuis = session.capture.Taille()
-        debut = time.monotonic()
-        banc.Xdotool("key", "--delay", "0", "Left", "F11")
+        with Editeur_arrete(programme) as envoyer:
+            debut = envoyer("Left", "F11")
         boite = Boite_apres(debut, ATTENTE_MAXIMALE, ATTENTE_MAXIMALE + MARGE, "the first F11")
         entendu_pendant = scenarios.ecoute.Noms(
             scenarios.ecoute.Decomposer(session.capture.Copie(depuis), scenarios.BANQUE))
