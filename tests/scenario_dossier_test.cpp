@@ -170,18 +170,25 @@ TEST(ScenarioDossier, UneMantisseCheminEcritLaOuElleLeDitEtNullePartAilleurs) {
     EXPECT_EQ(Entrees(), Lignes{"FICHIER.FIC"});
 }
 
-// F1 loads the help text's bytes as they are, whatever their encoding, up to a zero byte.
-TEST(ScenarioDossier, UneAideQuiNEstPasEnCp1252EstChargeeOctetPourOctet) {
-    const std::string utf8 = "Aide \xC3\xA9t\xC3\xA9\r\nF1";
+// F1 loads a UTF-8 help text as its letters, any other help text's bytes as they are, up
+// to a zero byte.
+TEST(ScenarioDossier, UneAideEnUtf8OuBinaireSeChargeSansMessage) {
     const std::string binaire("\x01\x7F\xFF\x80\r\n\tfin\0suite", 14);
-    for (const std::string& aide : {utf8, binaire}) {
+    const struct {
+        std::string aide;
+        std::string texte;
+    } cas[] = {
+        {"Aide \xC3\xA9t\xC3\xA9\r\nF1", "Aide \xE9t\xE9\r\nF1"},
+        {binaire, binaire.substr(0, binaire.find('\0'))},
+    };
+    for (const auto& [aide, texte] : cas) {
         Session session;
         Ecrire_octets("AIDE.TXT", aide);
         session.Demarrer();
         const Lignes avant = Entrees();
 
         session.Appuyer(touche::Fonction(1));
-        EXPECT_EQ(session.Texte(), aide.substr(0, aide.find('\0')));
+        EXPECT_EQ(session.Texte(), texte);
         session.editeur->Memo2.Placer_curseur(session.Texte().size());
         session.Taper("z");
         EXPECT_EQ(session.Texte().back(), 'z');

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace okavire {
 namespace {
@@ -33,7 +34,8 @@ void Ajouter_utf8(std::string& sortie, char32_t point) {
     }
 }
 
-char Octet_cp1252(char32_t point) {
+// The code page's byte for a character; none for a character that the page lacks.
+std::optional<char> Octet_cp1252(char32_t point) {
     if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) {
         return static_cast<char>(point);
     }
@@ -42,15 +44,15 @@ char Octet_cp1252(char32_t point) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return '?';
+    return std::nullopt;
 }
 
 // The smallest code point that a sequence of 2, 3 or 4 bytes may carry; a smaller one is
 // an overlong form, which would let "/" or a zero byte through in disguise.
 constexpr std::array<char32_t, 4> plus_petit_point = {0, 0x80, 0x800, 0x10000};
 
-// Decodes one UTF-8 sequence at position i and moves past it; malformed input gives '?'.
-char32_t Lire_utf8(std::string_view texte, std::size_t& i) {
+// Decodes one UTF-8 sequence at position i and moves past it; none for malformed input.
+std::optional<char32_t> Lire_utf8(std::string_view texte, std::size_t& i) {
     const auto premier = static_cast<unsigned char>(texte[i++]);
     std::size_t suite = 0;
     char32_t point = 0;
@@ -66,15 +68,18 @@ char32_t Lire_utf8(std::string_view texte, std::size_t& i) {
         suite = 3;
         point = premier & 0x07;
     } else {
-        return U'?';
+        return std::nullopt;
     }
     for (std::size_t k = 0; k < suite; ++k) {
         if (i >= texte.size() || (static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80) {
-            return U'?';
+            return std::nullopt;
         }
         point = (point << 6) | (static_cast<unsigned char>(texte[i++]) & 0x3F);
     }
-    return point < plus_petit_point[suite] ? U'?' : point;
+    if (point < plus_petit_point[suite]) {
+        return std::nullopt;
+    }
+    return point;
 }
 
 } // namespace
@@ -93,7 +98,23 @@ std::string Depuis_utf8(std::string_view utf8) {
     sortie.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        sortie += Octet_cp1252(Lire_utf8(utf8, i));
+        const auto point = Lire_utf8(utf8, i);
+        sortie += point ? Octet_cp1252(*point).value_or('?') : '?';
+    }
+    return sortie;
+}
+
+std::optional<std::string> Depuis_utf8_exact(std::string_view utf8) {
+    std::string sortie;
+    sortie.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto point = Lire_utf8(utf8, i);
+        const auto octet = point ? Octet_cp1252(*point) : std::nullopt;
+        if (!octet) {
+            return std::nullopt;
+        }
+        sortie += *octet;
     }
     return sortie;
 }

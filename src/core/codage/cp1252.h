@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace okavire {
 std::string Vers_utf8(std::string_view cp1252);
 // Characters that code page 1252 cannot hold become '?'. Malformed UTF-8 bytes too.
 std::string Depuis_utf8(std::string_view utf8);
+// The code page text of well-formed UTF-8 whose every character the page holds, so that
+// Vers_utf8 gives these very bytes back; none otherwise.
+std::optional<std::string> Depuis_utf8_exact(std::string_view utf8);
 
 } // namespace okavire

@@ -1,5 +1,9 @@
 #include "core/editeur/editeur.h"
 
+#include <utility>
+
+#include "core/codage/codage_fichier.h"
+
 namespace okavire {
 namespace {
 
@@ -26,13 +30,13 @@ bool Editeur::Executer_commande(std::uint8_t code) {
         Charger_texte(mantisse + ".PAS");
         break;
     case 116: {
-        const std::string texte = Memo2.Texte();
+        const std::string texte = Texte_a_ecrire();
         fichiers.Ecrire_fichier(disquette + mantisse + ".TXT", texte);
         fichiers.Ecrire_fichier(disquette + mantisse + ".PAS", texte);
         break;
     }
     case 117:
-        Ajouter_au_texte(disquette + mantisse + ".TXT");
+        Ajouter_copie_disquette(disquette + mantisse + ".TXT");
         break;
     case 118:
         etat.mode_lecture = 0;
@@ -41,7 +45,7 @@ bool Editeur::Executer_commande(std::uint8_t code) {
         etat.mode_lecture = 1;
         break;
     case 120:
-        Ajouter_au_texte(fichier_mantisse);
+        Ajouter_au_texte(fichiers.Lire_texte(fichier_mantisse).value_or(std::string()));
         break;
     case 121:
         Changer_mantisse();
@@ -64,20 +68,40 @@ bool Editeur::Executer_commande(std::uint8_t code) {
     return true;
 }
 
-// Text files are read whole: a text cut short here would be saved cut by the next F2.
+// Text files are read whole: a text cut short here would be saved cut by the next F2. The
+// text takes the file's encoding, in which F2 and F5 write it back; after a failed read it
+// is an empty text of the editor's own, in code page 1252.
 void Editeur::Charger_texte(const std::string& nom) {
-    Memo2.Remplacer_texte(fichiers.Lire_texte(nom).value_or(std::string()));
+    Texte_fichier lu = Decoder_fichier(fichiers.Lire_texte(nom).value_or(std::string()));
+    Memo2.Remplacer_texte(std::move(lu.texte));
+    etat.codage_texte = lu.codage;
     plateforme_.vue_texte.Rafraichir();
 }
 
-// F6 and F9 put what they read at the end of the text, with nothing between.
-void Editeur::Ajouter_au_texte(const std::string& nom) {
-    const std::string ajout = fichiers.Lire_texte(nom).value_or(std::string());
+// The floppy's copy is read in its own encoding. Appended to an empty text it is in effect
+// loaded, and the text takes its encoding; a text already there keeps its own.
+void Editeur::Ajouter_copie_disquette(const std::string& nom) {
+    Texte_fichier lu = Decoder_fichier(fichiers.Lire_texte(nom).value_or(std::string()));
+    if (Memo2.Longueur() == 0) {
+        etat.codage_texte = lu.codage;
+    }
+    Ajouter_au_texte(lu.texte);
+}
+
+// F6 and F9 put what they read at the end of the text, with nothing between. The stem
+// that F9 appends is the editor's own bytes, as the file names use it.
+void Editeur::Ajouter_au_texte(const std::string& ajout) {
     Memo2.Remplacer_texte(Memo2.Texte() + ajout);
     plateforme_.vue_texte.Rafraichir();
 }
 
-// The text saved last moves to the ".PAS" file; the text area's text becomes the ".TXT".
+// The text as its file holds it: in the encoding it was read in.
+std::string Editeur::Texte_a_ecrire() const {
+    return Encoder_fichier(Memo2.Texte(), etat.codage_texte);
+}
+
+// The text saved last moves to the ".PAS" file byte for byte, whatever its encoding; the
+// text area's text becomes the ".TXT", in its own encoding.
 // When the last save cannot be read, the ".PAS" keeps the generation it holds: only a
 // missing one is created, empty, as on the very first save. When the last save cannot be
 // copied to ".PAS" (a full disk, a size limit), ".TXT" keeps it: replacing it would lose
@@ -92,7 +116,7 @@ void Editeur::Sauver_deux_generations() {
     } else if (!fichiers.Fichier_existe(pas)) {
         fichiers.Ecrire_fichier(pas, "");
     }
-    fichiers.Ecrire_fichier(etat.mantisse + ".TXT", Memo2.Texte());
+    fichiers.Ecrire_fichier(etat.mantisse + ".TXT", Texte_a_ecrire());
 }
 
 // The whole text becomes the stem of the file names; its two files are created if missing.

@@ -66,7 +66,9 @@ class Editeur {
     // Commands of the key-down path; true when the code is one of them.
     bool Executer_commande(std::uint8_t code);
     void Charger_texte(const std::string& nom);
-    void Ajouter_au_texte(const std::string& nom);
+    void Ajouter_copie_disquette(const std::string& nom);
+    void Ajouter_au_texte(const std::string& ajout);
+    std::string Texte_a_ecrire() const;
     void Sauver_deux_generations();
     void Changer_mantisse();
     void Pas_de_volume_suivant();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/codage/codage_fichier.h"
+
 namespace okavire {
 
 class Fenetre;
@@ -37,6 +39,8 @@ struct Etat_editeur {
     bool ecran_veille = false;                // the screen saver was active at start
     Fenetre* fenetre_editeur = nullptr;       // the window whose waiting keys the timer drops
     std::uint8_t touches_en_attente = 0;      // the timer's flush still found key messages
+    // The encoding of the file the text came from, in which F2 and F5 write it.
+    Codage_fichier codage_texte = Codage_fichier::cp1252;
 };
 
 } // namespace okavire
