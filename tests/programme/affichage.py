@@ -76,8 +76,10 @@ class X11:
     nom = "x11"
 
     def Fenetres(self, titre):
-        sortie = subprocess.run(["xdotool", "search", "--name", titre], capture_output=True,
-                                text=True).stdout
+        # Only the windows shown: a window found before it is mapped cannot take the focus yet
+        # (on a busy machine, `windowfocus` then failed on a window just created).
+        sortie = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titre],
+                                capture_output=True, text=True).stdout
         return sortie.split()
 
     def Fenetre_active(self):
@@ -87,7 +89,10 @@ class X11:
         _Sortie("xdotool", "windowfocus", "--sync", fenetre)
 
     def Touches(self, *touches):
-        _Sortie("xdotool", "key", "--clearmodifiers", *touches)
+        # A lock key is pressed as is: clearing the modifiers around it would press it once
+        # more to lift the lock, and the program would get that press too.
+        verrou = any(touche == "Caps_Lock" for touche in touches)
+        _Sortie("xdotool", "key", *([] if verrou else ["--clearmodifiers"]), *touches)
 
     def Capture(self, fenetre, chemin):
         subprocess.run(["import", "-window", fenetre, chemin], check=True)

@@ -243,6 +243,31 @@ def Touches(session):
         "F7.PHO", "F8.PHO", "F10.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "ABANDON.PHO"])
 
 
+def Verrous(session):
+    """Caps Lock and Alt, as they come from the X server (on X11): Caps Lock is spoken once,
+    then silent until Shift is spoken; Alt is spoken and switches the speaking of Shift off,
+    a second Alt on again. The lock is left off at the end, and a letter typed then is
+    lower-case."""
+    programme = session.programme
+    programme.Attendre_fenetre()
+    # Each key with whether it is spoken: a silent key is only sent, the next spoken key
+    # coming after it in the window's queue.
+    for touche, dite in (("Caps_Lock", True), ("Caps_Lock", False), ("shift", True),
+                         ("Caps_Lock", True), ("Caps_Lock", False), ("alt", True),
+                         ("shift", False), ("alt", True), ("shift", True), ("a", True)):
+        if dite:
+            session.Touche(touche)
+        else:
+            programme.Touches(touche)
+    Verifier_egal(session.Montre(["a", "A"]), "a", "giant label after the lock is off")
+    for _ in range(3):
+        session.Touche("Escape")
+    Verifier_egal(programme.Attendre_fin(), 0, "exit code")
+    Verifier_entendu(session, [
+        "MAJUSCULES.PHO", "SHIFT.PHO", "MAJUSCULES.PHO", "ALT.PHO", "ALT.PHO", "SHIFT.PHO",
+        "A.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "ABANDON.PHO"])
+
+
 def Wtype(session):
     """On Wayland, keys sent with wtype are heard and typed once a keyboard is on the seat
     (the tests' virtual keyboard here, a real one on a desktop). wtype's own keyboard lives
@@ -406,6 +431,7 @@ SCENARIOS = {
     "frappe": (Frappe, None),
     "lecture": (Lecture, None),
     "touches": (Touches, None),
+    "verrous": (Verrous, None),
     "wtype": (Wtype, None),
     "fichiers": (Fichiers, None),
     "clip_manquant": (Clip_manquant, "Q.PHO"),
