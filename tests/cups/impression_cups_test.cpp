@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
-#include <thread>
+#include <mutex>
 
 #include "core/plateforme/erreur_plateforme.h"
 #include "cups/ordonnanceur_test_cups.h"
+#include "linux/impression/envoi_en_fond.h"
 
 namespace okavire::cups {
 namespace {
@@ -204,45 +206,95 @@ TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     EXPECT_EQ(s.session.Entendu(), Lignes{"F11.PHO"});
 }
 
-// Waits as the window does, but gives up as soon as the scheduler holds the job: its thread
-// is then in the middle of it.
-class Attente_jusqu_au_travail : public systeme::Attente_travail {
+// The job's thread held after its first piece of the document, until the test lets it go
+// on: the waiter gives up while the job is certainly in the middle of its document,
+// whatever the machine's load. The client library's own functions do the work.
+namespace morceau_retenu {
+
+std::mutex mutex;
+std::condition_variable changement;
+bool envoye = false;
+bool reprendre = false;
+int travail = 0;
+systeme::Fonctions_cups reelles;
+
+int Creer_travail(http_t* connexion, const char* nom, const char* titre, int nombre,
+                  cups_option_t* options) {
+    const int id = reelles.cupsCreateJob(connexion, nom, titre, nombre, options);
+    const std::lock_guard verrou(mutex);
+    travail = id;
+    return id;
+}
+
+http_status_t Ecrire(http_t* connexion, const char* donnees, std::size_t taille) {
+    const http_status_t etat = reelles.cupsWriteRequestData(connexion, donnees, taille);
+    std::unique_lock verrou(mutex);
+    envoye = true;
+    changement.notify_all();
+    changement.wait(verrou, [] { return reprendre; });
+    return etat;
+}
+
+void Reprendre() {
+    const std::lock_guard verrou(mutex);
+    reprendre = true;
+    changement.notify_all();
+}
+
+int Travail() {
+    const std::lock_guard verrou(mutex);
+    return travail;
+}
+
+void Remettre_a_zero(const systeme::Fonctions_cups& cups) {
+    const std::lock_guard verrou(mutex);
+    envoye = false;
+    reprendre = false;
+    travail = 0;
+    reelles = cups;
+}
+
+// Waits as the window does, and gives up once the first piece is sent.
+class Attente : public systeme::Attente_travail {
   public:
     void Attendre(Instant limite, const std::function<bool()>& termine) override {
-        while (!termine() && Horloge::now() < limite) {
-            travail = ordonnanceur::Travail_actif();
-            if (travail != 0) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        std::unique_lock verrou(mutex);
+        changement.wait_until(verrou, limite, [&termine] { return envoye || termine(); });
     }
-    void Reveiller() override {}
-
-    int travail = 0;
+    void Reveiller() override {
+        const std::lock_guard verrou(mutex);
+        changement.notify_all();
+    }
 };
 
-// A job given up on once the scheduler holds it is cancelled by its thread: nothing of it
-// is printed. Its text is long enough to be still on its way when given up on.
+} // namespace morceau_retenu
+
+// A job given up on in the middle of its document is cancelled by its thread once that
+// thread goes on: nothing of it is printed. Until then the next print is refused.
 TEST_F(ImpressionCups, UnTravailAbandonneEstAnnule) {
-    constexpr int lignes = 150'000;
-    const std::string ligne(55, 'x');
-    Attente_jusqu_au_travail attente;
-    systeme::Imprimante_cups imprimante(attente);
-    imprimante.Ouvrir();
-    for (int i = 0; i < lignes; ++i) {
-        imprimante.Ecrire_ligne(ligne);
-    }
+    systeme::Bibliotheque_cups bibliotheque;
+    morceau_retenu::Remettre_a_zero(bibliotheque.Charger());
+    systeme::Fonctions_cups cups = morceau_retenu::reelles;
+    cups.cupsCreateJob = &morceau_retenu::Creer_travail;
+    cups.cupsWriteRequestData = &morceau_retenu::Ecrire;
+    // Three pieces of the document: the thread stops between the first two.
+    const std::string texte(3 * 64 * 1024, 'x');
+    morceau_retenu::Attente attente;
+    systeme::Envoi_en_fond envoi;
 
     try {
-        imprimante.Fermer();
+        // The bound only turns a thread that never sends into a failure.
+        envoi.Envoyer(cups, texte, attente, Horloge::now() + std::chrono::seconds(30));
         ADD_FAILURE() << "the job ended before it was given up on";
     } catch (const Erreur_plateforme& erreur) {
         EXPECT_EQ("platform box " + std::string(erreur.what()), boite_sans_reponse);
     }
+    EXPECT_TRUE(envoi.Bloque());
+    morceau_retenu::Reprendre();
 
-    ASSERT_NE(attente.travail, 0);
-    EXPECT_EQ(ordonnanceur::Attendre_fin_travail(attente.travail), IPP_JSTATE_CANCELED);
+    const int travail = morceau_retenu::Travail();
+    ASSERT_NE(travail, 0);
+    EXPECT_EQ(ordonnanceur::Attendre_fin_travail(travail), IPP_JSTATE_CANCELED);
     EXPECT_FALSE(ordonnanceur::Sortie_existe());
 }
 
