@@ -4,6 +4,9 @@ namespace okavire::qt {
 
 void Etiquettes_qt::Definir_legende(Etiquette etiquette, const std::string& legende) {
     Label(etiquette).setText(QString::fromStdString(legende));
+    if (etiquette != Etiquette::gros_caractere) {
+        sur_identite_();
+    }
 }
 
 void Etiquettes_qt::Rafraichir(Etiquette etiquette) {

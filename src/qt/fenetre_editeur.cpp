@@ -9,6 +9,7 @@
 #include "core/editeur/editeur.h"
 #include "qt/accessible_application.h"
 #include "qt/disposition.h"
+#include "qt/police_etiquettes.h"
 
 namespace okavire::qt {
 namespace {
@@ -45,7 +46,8 @@ Fenetre_editeur::Fenetre_editeur()
                             QString(disposition::blancs_identite[2], u' '), aqua)},
       etiquette_vide_(Creer_label(disposition::etiquette_vide,
                                   QString(disposition::blancs_etiquette_vide, u' '), QColor())),
-      etiquettes_({gros_caractere_, identite_[0], identite_[1], identite_[2]}),
+      etiquettes_({gros_caractere_, identite_[0], identite_[1], identite_[2]},
+                  [this] { Ajuster_police_etiquettes(); }),
       boite_(*this, minuterie_, [this] { Reprendre_clavier(); }) {
     // Before the window is shown, when a screen reader first hears of the application.
     Installer_accessibilite_application();
@@ -60,6 +62,7 @@ Fenetre_editeur::Fenetre_editeur()
     gros_caractere_->setFont(Police_gros_caractere());
     gros_caractere_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Creer_aides();
+    Ajuster_police_etiquettes();
     vue_->setGeometry(disposition::zone_texte);
     vue_->setFont(font());
     etiquette_vide_->lower();
@@ -93,6 +96,20 @@ void Fenetre_editeur::Creer_aides() {
         label->setFont(police);
         aides_.push_back(label);
         haut += disposition::pas_etiquettes;
+    }
+}
+
+// Every label but the giant one takes the one size at which all their texts fit, measured
+// again when the editor writes an identity caption; the help labels in italics stay so.
+void Fenetre_editeur::Ajuster_police_etiquettes() {
+    std::vector<QLabel*> labels(aides_.begin(), aides_.end());
+    labels.insert(labels.end(), identite_.begin(), identite_.end());
+    labels.push_back(etiquette_vide_);
+    const QFont police = Police_qui_tient(font(), labels);
+    for (QLabel* label : labels) {
+        QFont propre = police;
+        propre.setItalic(label->font().italic());
+        label->setFont(propre);
     }
 }
 

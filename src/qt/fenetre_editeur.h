@@ -59,6 +59,7 @@ class Fenetre_editeur : public QWidget, public Fenetre {
   private:
     QLabel* Creer_label(QRect place, const QString& legende, QColor fond);
     void Creer_aides();
+    void Ajuster_police_etiquettes();
     void Demarrer();
     void Reprendre_clavier();
 

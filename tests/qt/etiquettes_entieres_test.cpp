@@ -1,0 +1,68 @@
+// Every label shows its whole text: measured with the font the window gives it, against its
+// box, once the identity captions are written as the start-up writes them.
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+#include "core/codage/cp1252.h"
+#include "core/editeur/identite.h"
+#include "qt/fenetre_editeur.h"
+#include "qt/police_etiquettes.h"
+
+namespace okavire::qt {
+namespace {
+
+class Etiquettes_entieres : public testing::Test {
+  protected:
+    Etiquettes_entieres() {
+        Identite identite;
+        identite.Construire_permutation();
+        const std::pair<Etiquette, const Identite::Octets*> legendes[] = {
+            {Etiquette::Nom_du_produit, &Identite::octets_produit},
+            {Etiquette::Auteur, &Identite::octets_auteur},
+            {Etiquette::Utilisateur, &Identite::octets_utilisateur}};
+        for (const auto& [etiquette, octets] : legendes) {
+            fenetre.Etiquettes().Definir_legende(etiquette,
+                                                 Vers_utf8(identite.Dechiffrer(*octets)));
+        }
+        labels.assign(fenetre.Aides().begin(), fenetre.Aides().end());
+        for (const Etiquette etiquette :
+             {Etiquette::Nom_du_produit, Etiquette::Auteur, Etiquette::Utilisateur}) {
+            labels.push_back(&fenetre.Label(etiquette));
+        }
+        labels.push_back(&fenetre.Etiquette_vide());
+    }
+
+    Fenetre_editeur fenetre;
+    std::vector<QLabel*> labels;
+};
+
+TEST_F(Etiquettes_entieres, Chaque_texte_tient_dans_sa_boite_avec_la_police_du_label) {
+    for (const QLabel* label : labels) {
+        const QFontMetrics mesure(label->font());
+        EXPECT_LE(mesure.horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
+        EXPECT_LE(mesure.height(), label->contentsRect().height()) << label->text().toStdString();
+        EXPECT_FALSE(label->wordWrap());
+    }
+}
+
+// One size for all, the largest that fits: a step larger cuts some text, unless the size is
+// already the window's own.
+TEST_F(Etiquettes_entieres, La_police_est_la_meme_pour_tous_et_la_plus_grande_qui_tient) {
+    const QFont police = labels.front()->font();
+    for (const QLabel* label : labels) {
+        EXPECT_EQ(label->font().family(), fenetre.font().family());
+        EXPECT_EQ(label->font().pointSizeF(), police.pointSizeF());
+    }
+    EXPECT_LE(police.pointSizeF(), fenetre.font().pointSizeF());
+    if (police.pointSizeF() < fenetre.font().pointSizeF()) {
+        QFont plus_grande = police;
+        plus_grande.setPointSizeF(police.pointSizeF() + pas_police_points);
+        EXPECT_FALSE(std::ranges::all_of(labels, [&plus_grande](const QLabel* label) {
+            return Tient_dans(*label, label->text(), plus_grande);
+        }));
+    }
+}
+
+} // namespace
+} // namespace okavire::qt
