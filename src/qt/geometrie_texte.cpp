@@ -39,10 +39,9 @@ QRect Geometrie_texte::Rectangle(std::size_t position) const {
 
 std::size_t Geometrie_texte::Position_au_point(QPoint point) const {
     const int hauteur = std::max(1, mesure_.Hauteur_ligne());
-    const long rang =
-        static_cast<long>(zone_.Premiere_ligne_visible()) + std::max(0, point.y()) / hauteur;
-    const auto ligne = static_cast<std::size_t>(
-        std::clamp(rang, 0L, static_cast<long>(zone_.Nombre_lignes()) - 1));
+    const std::size_t rang =
+        zone_.Premiere_ligne_visible() + static_cast<std::size_t>(std::max(0, point.y()) / hauteur);
+    const std::size_t ligne = std::min(rang, zone_.Nombre_lignes_jusqu_a(rang + 1) - 1);
     const Ligne_affichee courante = zone_.Ligne(ligne);
     int gauche = 0;
     for (std::size_t position = courante.debut; position < courante.debut + courante.longueur;

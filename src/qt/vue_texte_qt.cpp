@@ -170,7 +170,8 @@ void Vue_texte_qt::paintEvent(QPaintEvent*) {
     }
     const Geometrie_texte geometrie(*zone, *this);
     const int ascendante = QFontMetrics(font()).ascent();
-    for (std::size_t rang = zone->Premiere_ligne_visible(); rang < zone->Nombre_lignes(); ++rang) {
+    for (std::size_t rang = zone->Premiere_ligne_visible();
+         rang < zone->Nombre_lignes_jusqu_a(rang + 1); ++rang) {
         const int haut = geometrie.Haut_de_ligne(rang);
         if (haut >= height()) {
             break;
