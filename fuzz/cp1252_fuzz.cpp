@@ -1,6 +1,7 @@
-// The code page conversions, as the file names and the window's texts go through them:
-// any code page text comes back from UTF-8 unchanged, and no UTF-8, however malformed,
-// gives a '/' or a zero byte that was not written as such.
+// The code page conversions, as the file names, the window's texts and the UTF-8 text
+// files go through them: any code page text comes back from UTF-8 unchanged, no UTF-8,
+// however malformed, gives a '/' or a zero byte that was not written as such, and what the
+// exact conversion accepts goes back to the very bytes it came from.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,8 @@ constexpr std::size_t octets_utf8_au_plus = 3;
 void Verifier_vers_utf8(std::string_view cp1252) {
     const std::string utf8 = okavire::Vers_utf8(cp1252);
     Exiger(okavire::Depuis_utf8(utf8) == cp1252, "a code page text comes back unchanged");
+    Exiger(okavire::Depuis_utf8_exact(utf8) == cp1252,
+           "a code page text comes back exactly from its UTF-8");
     Exiger(utf8.size() <= cp1252.size() * octets_utf8_au_plus, "three bytes a character at most");
     Exiger(Nombre(utf8, '/') == Nombre(cp1252, '/'), "a file name's '/' are its own");
     Exiger(Nombre(utf8, '\0') == Nombre(cp1252, '\0'), "a file name's zero bytes are its own");
@@ -35,6 +38,9 @@ void Verifier_depuis_utf8(std::string_view utf8) {
     Exiger(Nombre(cp1252, '\0') <= Nombre(utf8, '\0'), "no zero byte in disguise");
     Exiger(okavire::Depuis_utf8(okavire::Vers_utf8(cp1252)) == cp1252,
            "what came from UTF-8 goes back and forth unchanged");
+    const auto exact = okavire::Depuis_utf8_exact(utf8);
+    Exiger(!exact || (*exact == cp1252 && okavire::Vers_utf8(*exact) == utf8),
+           "an exact conversion is the lenient one, and gives the very bytes back");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ std::string Binaire() {
     return octets;
 }
 
-constexpr std::size_t nombre_contenus = 12;
+constexpr std::size_t nombre_contenus = 14;
 
 // The contents that a file of the working directory may hold, stored once in the reserve
 // and hard-linked into place: the editor replaces a file by renaming a new one over it, so
@@ -66,6 +66,9 @@ std::array<std::string, nombre_contenus> Contenus() {
             "AB\0CD"s,
             "\r\n\r\r\n\n"s,
             "\xC3\xA9t\xC3\xA9"s,
+            "\xEF\xBB\xBF"
+            "D\xC3\xA9j\xC3\xA0 \xE2\x82\xAC\r\n"s,
+            "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"s,
             Binaire(),
             "\x80"s};
 }

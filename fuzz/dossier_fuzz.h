@@ -14,7 +14,8 @@ namespace okavire::fuzz {
 // own name). Before each input it is put back as it was made, then the input picks for
 // the stem file, the help text, the saved texts, the floppy and a few clips whether each
 // is missing, holds one of a set of contents (empty, over the clip limit, 100 kB of text,
-// a zero byte, stray line-break bytes, UTF-8, binary), or is a folder or a named pipe.
+// a zero byte, stray line-break bytes, UTF-8 with and without its mark, UTF-8 beyond the
+// code page, binary), or is a folder or a named pipe.
 //
 // No content holds a '/': a text may become the stem of the file names, and the editor
 // must not be led to write outside this folder.

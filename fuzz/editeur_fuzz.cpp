@@ -1,7 +1,7 @@
 // The whole editor on the simulated platform, driven by the fuzzer's bytes: keys, ticks,
-// clips ending, the wave device and the printer refusing, files missing, failing or
-// oversized, a length limit. After every event the rules that a user relies on are checked,
-// and a broken one aborts the run.
+// clips ending, the wave device and the printer refusing, files missing, failing,
+// oversized or in UTF-8, a length limit. After every event the rules that a user relies
+// on are checked, and a broken one aborts the run.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "core/codage/codage_fichier.h"
+#include "core/codage/cp1252.h"
 #include "core/editeur/editeur.h"
 #include "fuzz/dossier_fuzz.h"
 #include "fuzz/lecteur_octets.h"
 #include "fuzz/regles.h"
 #include "simulation/plateforme_simulee.h"
+#include "support/dossier_temporaire.h"
 
 namespace okavire::fuzz {
 namespace {
@@ -81,6 +84,7 @@ class Course {
     void Avant_gestionnaire() const;
     void Verifier();
     void Verifier_lignes() const;
+    void Verifier_sauvegarde() const;
     void Compter_refus();
     void Exiger(bool condition, const char* regle) const;
 
@@ -142,6 +146,9 @@ void Course::Evenement() {
         Avant_gestionnaire();
         editeur_->Touche_enfoncee(
             touche, {.shift = (modificateurs & 1) != 0, .ctrl = (modificateurs & 2) != 0});
+        if (touche == touche::Fonction(2)) {
+            Verifier_sauvegarde();
+        }
         break;
     }
     case 3:
@@ -296,6 +303,17 @@ void Course::Verifier_lignes() const {
     entiere.Remplacer_texte(editeur_->Memo2.Texte());
     Exiger(entiere.Lignes_affichees() == editeur_->Memo2.Lignes_affichees(),
            "the lines after an edit are those of the text wrapped afresh");
+}
+
+// An F2 that showed no box leaves the ".TXT" holding the text in the encoding it came in.
+void Course::Verifier_sauvegarde() const {
+    if (!plateforme_.journal.Filtrer("box ").empty()) {
+        return;
+    }
+    const Etat_editeur& etat = editeur_->etat;
+    Exiger(support::Lire_octets(Vers_utf8(etat.mantisse + ".TXT")) ==
+               Encoder_fichier(editeur_->Memo2.Texte(), etat.codage_texte),
+           "F2 saves the text in the encoding it came in");
 }
 
 // The device's refused closes leave their opening open, as a real one would: those are

@@ -1,7 +1,8 @@
 // Reading clips and text files of any content, and saving texts under any name the stem
 // can give: a clip is the file's bytes up to the first zero byte and the clip limit, a
 // text all of them up to the first zero byte, and a text saved without a message reads
-// back as it was, the bank holding what was read.
+// back as it was, the bank holding what was read. A text file read in its encoding and
+// saved in it gives back its bytes, and a text saved in an encoding reads back as itself.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/codage/codage_fichier.h"
 #include "core/codage/cp1252.h"
 #include "core/fichiers/fonctions_fichiers.h"
 #include "core/parole/banque_sons.h"
@@ -96,6 +98,30 @@ void Verifier_sauvegarde(Banc& banc, const std::string& nom, std::string_view co
     }
 }
 
+// What F3 and F2 do with the file's bytes: decoded as the editor's text, then encoded
+// back; then the text saved in each encoding, read and decoded again.
+void Verifier_codage(Banc& banc, const std::string& nom) {
+    const auto octets = banc.fichiers.Lire_texte(fichier_lu);
+    Exiger(octets.has_value(), "a readable file read");
+    const Texte_fichier lu = Decoder_fichier(*octets);
+    Exiger(Encoder_fichier(lu.texte, lu.codage) == *octets,
+           "a text saved in the encoding it was read in is the file's bytes");
+    Exiger(lu.codage != Codage_fichier::cp1252 || lu.texte == *octets,
+           "a file not read as UTF-8 is taken byte for byte");
+    for (const auto codage : {Codage_fichier::utf8, Codage_fichier::utf8_avec_marque}) {
+        banc.plateforme.journal.Effacer();
+        banc.fichiers.Ecrire_fichier(nom, Encoder_fichier(lu.texte, codage));
+        if (!banc.Sans_message()) {
+            continue;
+        }
+        const Texte_fichier relu = Decoder_fichier(banc.fichiers.Lire_texte(nom).value_or(""));
+        Exiger(relu.texte == lu.texte, "a text saved in UTF-8 reads back as itself");
+        Exiger(relu.codage == codage ||
+                   (codage == Codage_fichier::utf8 && relu.codage == Codage_fichier::cp1252),
+               "a text saved in UTF-8 reads back in it, or as ASCII");
+    }
+}
+
 } // namespace
 } // namespace okavire::fuzz
 
@@ -118,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     Banc banc;
     Verifier_lectures(banc, contenu);
     Verifier_sauvegarde(banc, nom, contenu);
+    Verifier_codage(banc, nom);
     return 0;
 }
