@@ -200,19 +200,9 @@ def Signal_pendant_l_attente(session, ordonnanceur):
     Verifier_egal(ordonnanceur.Imprime(), None, "printed from the F11 of the signal")
 
 
-def Attendre_fenetre_montree(programme):
-    """The editor's window once shown: the rig then gives it the focus, which the X server
-    refuses to a window found by its name before it is mapped."""
-    banc.Attendre(lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", banc.TITRE_FENETRE],
-        capture_output=True, text=True).stdout.split(), banc.DELAI_DEMARRAGE,
-        "the editor's window shown", 0.05)
-    programme.Attendre_fenetre()
-
-
 def Impression_figee(session):
     ordonnanceur = Ordonnanceur()
-    Attendre_fenetre_montree(session.programme)
+    session.programme.Attendre_fenetre()
     for touche in ("a", "b"):
         session.Touche(touche)
     Touche_pendant_l_attente(session, ordonnanceur)
