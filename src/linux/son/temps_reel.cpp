@@ -47,20 +47,22 @@ extern "C" void Renoncer_au_temps_reel(int) {
 }
 
 // Bounds the time a real-time thread may run without blocking, which also keeps a stuck thread
-// from holding a processor. A tighter bound set before is kept.
+// from holding a processor. A tighter bound set before is kept; it may have come with the
+// process, from a parent that set it (the limit outlives exec, the handler does not), and the
+// fallback is set up all the same: without it the first limit would end the program.
 void Borner_temps_reel(Temps_reel::Bornes bornes) {
-    rlimit limite{};
-    const auto avant_repli = static_cast<rlim_t>(bornes.avant_repli.count());
-    const auto max = static_cast<rlim_t>(bornes.max.count());
-    if (getrlimit(RLIMIT_RTTIME, &limite) == 0 && limite.rlim_max <= max) {
-        return;
-    }
     struct sigaction action {};
     if (sigaction(SIGXCPU, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
         action.sa_handler = Renoncer_au_temps_reel;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         sigaction(SIGXCPU, &action, nullptr);
+    }
+    rlimit limite{};
+    const auto avant_repli = static_cast<rlim_t>(bornes.avant_repli.count());
+    const auto max = static_cast<rlim_t>(bornes.max.count());
+    if (getrlimit(RLIMIT_RTTIME, &limite) == 0 && limite.rlim_max <= max) {
+        return;
     }
     limite.rlim_cur = avant_repli;
     limite.rlim_max = max;
