@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linux/son/peripherique_wave_alsa.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "linux/son/service_bip_alsa.h"
+#include "linux/son/suivi_son.h"
 #include "son_outils.h"
 
 namespace okavire::systeme {
@@ -128,6 +130,48 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     reprise.Liberer();
 }
 
+// An opening stuck on the server does not refuse every later one for as long as it stays
+// stuck: after a pause one more is tried, since the server may have left only that stream
+// unanswered; a frozen server holds at most so many threads.
+TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
+    if (Plugin_alsa_pipewire()) {
+        GTEST_SKIP() << "PipeWire's own plugin opens without waiting for its server";
+    }
+    Serveur_son::Figer();
+    const auto ouvrir = [&] {
+        Clip_long clip(presse);
+        Resultat_wave refus = 0;
+        const auto attente = Duree([&] { refus = clip.Jouer(); });
+        EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
+        return attente;
+    };
+    // Each row: waited for the bound, or refused at once.
+    const bool attendues[] = {true, false, true, false};
+    static_assert(std::size(attendues) == 2 * Suivi_son::ouvertures_bloquees_max);
+    for (std::size_t i = 0; i < std::size(attendues); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 2) {
+            std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
+        }
+        const auto attente = ouvrir();
+        if (attendues[i]) {
+            EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture_normale);
+        } else {
+            EXPECT_LT(attente, Peripherique_wave_alsa::borne_ouverture_normale);
+        }
+        EXPECT_LT(attente, 1s);
+    }
+    // Past the pause again, the threads stuck are as many as allowed: refused at once.
+    std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
+    EXPECT_LT(ouvrir(), Peripherique_wave_alsa::borne_ouverture_normale);
+
+    Serveur_son::Reprendre();
+    Clip_long reprise(presse);
+    ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 20s));
+    EXPECT_TRUE(Attendre_que([&] { return Fait(reprise.entete); }, 10s));
+    reprise.Liberer();
+}
+
 // A device that has played a clip holds streams opened in advance; warm, it hands them over.
 void Chauffer(Peripherique_wave_alsa& peripherique) {
     Clip_long clip(peripherique);
@@ -198,20 +242,21 @@ TEST(SonServeurEnfant, PremierAppelSansServeurPuisSonAuRetour) {
     EXPECT_EQ(wave.Nombre_sorties(), 0u);
     std::printf("premier appel fait\n");
     std::fflush(stdout);
+    // A key at most every 100 ms, as fast as a user types. A loop of openings 1 ms apart
+    // flooded pipewire-pulse while it started: its journal said its loop's queue was full,
+    // and it left this process's connections unanswered until libpulse's 30 s timeout.
     Clip_long retour(wave);
-    ASSERT_TRUE(Attendre_que([&] { return retour.Jouer() == 0; }, 20s));
+    const auto limite = Horloge::now() + 20s;
+    Resultat_wave refus = 0;
+    while ((refus = retour.Jouer()) != 0 && Horloge::now() < limite) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(refus, 0u);
     EXPECT_TRUE(Attendre_que([&] { return Fait(retour.entete); }, 10s));
     retour.Liberer();
 }
 
 TEST_F(SonServeur, UnProcessusNeSansServeurEntendLeServeurQuiArrive) {
-    const char* pile = std::getenv("OKAVIRE_PILE_SON");
-    if (pile != nullptr && std::string(pile) == "pipewire_pulse") {
-        // Through pipewire-pulse, a process born before the server sometimes never reached it
-        // once started (1 run in 5 under the sanitizers); the cause is not found yet. PulseAudio
-        // and PipeWire's own ALSA plugin are checked.
-        GTEST_SKIP() << "not yet reliable through pipewire-pulse";
-    }
     ASSERT_TRUE(Serveur_son::Arreter());
     const std::string commande = "OKAVIRE_SON_ENFANT=1 /proc/" + std::to_string(getpid()) +
                                  "/exe --gtest_filter=SonServeurEnfant.*";

@@ -110,7 +110,8 @@ Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_
         return EINVAL;
     }
     // While an earlier opening is still stuck on a server that does not answer, a new one
-    // would only wait the whole bound as well.
+    // would only wait the whole bound as well; now and then one is tried all the same, since
+    // the server may have left only that stream unanswered.
     if (suivi_->Ouverture_bloquee()) {
         return ETIMEDOUT;
     }

@@ -36,7 +36,8 @@ class Peripherique_wave_alsa : public Peripherique_wave {
     // A refused opening shows a box, which takes the keys typed next until one closes it:
     // the bound leaves room for a machine under heavy load (openings measured up to 250 ms
     // with sixteen busy processes on two cores), while a frozen server holds one key at
-    // most this long, the next ones being refused at once.
+    // most this long, the next ones being refused at once (but for one every few seconds,
+    // see Suivi_son::delai_nouvel_essai).
     static constexpr std::chrono::milliseconds borne_ouverture_normale{400};
     static constexpr std::chrono::milliseconds borne_verification{1000};
 

@@ -28,6 +28,7 @@ bool Suivi_son::Attendre_fin_des_clips(std::chrono::milliseconds borne) {
 void Suivi_son::Abandonner_ouverture() {
     const std::lock_guard verrou(mutex_);
     ++abandons_;
+    dernier_abandon_ = std::chrono::steady_clock::now();
 }
 
 void Suivi_son::Finir_abandon() {
@@ -37,7 +38,11 @@ void Suivi_son::Finir_abandon() {
 
 bool Suivi_son::Ouverture_bloquee() const {
     const std::lock_guard verrou(mutex_);
-    return abandons_ != 0;
+    if (abandons_ == 0) {
+        return false;
+    }
+    return abandons_ >= ouvertures_bloquees_max ||
+           std::chrono::steady_clock::now() < dernier_abandon_ + delai_nouvel_essai;
 }
 
 void Suivi_son::Signaler_flux_perdu() {

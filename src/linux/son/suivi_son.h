@@ -21,6 +21,14 @@ class Suivi_son {
     // True once no clip is left to be heard, false if some still are at the end of `borne`.
     bool Attendre_fin_des_clips(std::chrono::milliseconds borne);
 
+    // An opening given up at its bound may still be waiting on the server, which is then
+    // frozen, or has left that stream unanswered: pipewire-pulse, just started, was seen to
+    // leave a client's requests unanswered until libpulse's own 30 s timeout, a later
+    // opening being answered. So the next openings are refused at once for
+    // `delai_nouvel_essai` only; then one more is tried, up to `ouvertures_bloquees_max`
+    // stuck at a time, each thread ending whenever its server answers.
+    static constexpr std::chrono::seconds delai_nouvel_essai{3};
+    static constexpr std::size_t ouvertures_bloquees_max = 2;
     void Abandonner_ouverture();
     void Finir_abandon();
     bool Ouverture_bloquee() const;
@@ -44,6 +52,7 @@ class Suivi_son {
     std::condition_variable plus_de_clip_;
     std::size_t clips_ = 0;
     std::size_t abandons_ = 0;
+    std::chrono::steady_clock::time_point dernier_abandon_;
     std::atomic<bool> flux_perdu_{false};
     std::condition_variable tour_;
     std::set<std::uint64_t> clips_a_partir_;
