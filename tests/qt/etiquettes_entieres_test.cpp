@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
-#include "core/codage/cp1252.h"
 #include "core/editeur/identite.h"
 #include "qt/fenetre_editeur.h"
 #include "qt/police_etiquettes.h"
@@ -14,15 +13,8 @@ namespace {
 class Etiquettes_entieres : public testing::Test {
   protected:
     Etiquettes_entieres() {
-        Identite identite;
-        identite.Construire_permutation();
-        const std::pair<Etiquette, const Identite::Octets*> legendes[] = {
-            {Etiquette::Nom_du_produit, &Identite::octets_produit},
-            {Etiquette::Auteur, &Identite::octets_auteur},
-            {Etiquette::Utilisateur, &Identite::octets_utilisateur}};
-        for (const auto& [etiquette, octets] : legendes) {
-            fenetre.Etiquettes().Definir_legende(etiquette,
-                                                 Vers_utf8(identite.Dechiffrer(*octets)));
+        for (const auto& [etiquette, legende] : Legendes_identite()) {
+            fenetre.Etiquettes().Definir_legende(etiquette, legende);
         }
         labels.assign(fenetre.Aides().begin(), fenetre.Aides().end());
         for (const Etiquette etiquette :

@@ -1,4 +1,3 @@
-#include "core/codage/cp1252.h"
 #include "core/editeur/editeur.h"
 #include "core/editeur/identite.h"
 
@@ -84,14 +83,8 @@ void Editeur::Terminer() {
 }
 
 void Editeur::Afficher_identite() {
-    Identite identite;
-    identite.Construire_permutation();
-    const std::pair<Etiquette, const Identite::Octets*> legendes[] = {
-        {Etiquette::Nom_du_produit, &Identite::octets_produit},
-        {Etiquette::Auteur, &Identite::octets_auteur},
-        {Etiquette::Utilisateur, &Identite::octets_utilisateur}};
-    for (const auto& [etiquette, octets] : legendes) {
-        plateforme_.etiquettes.Definir_legende(etiquette, Vers_utf8(identite.Dechiffrer(*octets)));
+    for (const auto& [etiquette, legende] : Legendes_identite()) {
+        plateforme_.etiquettes.Definir_legende(etiquette, legende);
         plateforme_.etiquettes.Rafraichir(etiquette);
     }
 }

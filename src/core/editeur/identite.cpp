@@ -1,5 +1,7 @@
 #include "core/editeur/identite.h"
 
+#include "core/codage/cp1252.h"
+
 #include <algorithm>
 
 namespace okavire {
@@ -78,6 +80,20 @@ std::string Identite::Dechiffrer(const Octets& octets) const {
     }
     Permuter_texte(texte);
     return texte;
+}
+
+std::vector<std::pair<Etiquette, std::string>> Legendes_identite() {
+    Identite identite;
+    identite.Construire_permutation();
+    const std::pair<Etiquette, const Identite::Octets*> legendes[] = {
+        {Etiquette::Nom_du_produit, &Identite::octets_produit},
+        {Etiquette::Auteur, &Identite::octets_auteur},
+        {Etiquette::Utilisateur, &Identite::octets_utilisateur}};
+    std::vector<std::pair<Etiquette, std::string>> textes;
+    for (const auto& [etiquette, octets] : legendes) {
+        textes.emplace_back(etiquette, Vers_utf8(identite.Dechiffrer(*octets)));
+    }
+    return textes;
 }
 
 } // namespace okavire

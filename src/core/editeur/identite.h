@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/plateforme/etiquettes.h"
 
 namespace okavire {
 
@@ -28,5 +32,8 @@ class Identite {
 
     std::array<std::uint8_t, longueur> permutation_identite{};
 };
+
+// The three captions as the window shows them (UTF-8), each with its label.
+std::vector<std::pair<Etiquette, std::string>> Legendes_identite();
 
 } // namespace okavire
