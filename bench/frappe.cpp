@@ -52,8 +52,8 @@ double Taper(Editeur& editeur, simulation::Plateforme_simulee& plateforme, char 
     editeur.Touche_relachee(virtuelle);
     const double cout = Microsecondes(Horloge::now() - debut);
     plateforme.wave.Avancer(duree_clip_ms);
-    editeur.Timer1Timer();
-    editeur.Timer1Timer();
+    editeur.Tic_minuterie();
+    editeur.Tic_minuterie();
     plateforme.journal.Effacer();
     return cout;
 }
@@ -96,20 +96,20 @@ std::string Texte_de_forme(Forme forme, std::size_t taille) {
 
 Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& plateforme,
                              const std::string& texte, Endroit endroit, int nombre) {
-    editeur.Memo2.Remplacer_texte(texte);
+    editeur.zone_texte.Remplacer_texte(texte);
     std::vector<double> couts;
     couts.reserve(static_cast<std::size_t>(nombre));
     while (couts.size() < static_cast<std::size_t>(nombre)) {
-        editeur.Memo2.Placer_curseur(Position(editeur.Memo2, endroit));
-        const std::size_t depart = editeur.Memo2.SelStart();
+        editeur.zone_texte.Placer_curseur(Position(editeur.zone_texte, endroit));
+        const std::size_t depart = editeur.zone_texte.Position_curseur();
         for (const char caractere : phrase_tapee) {
             couts.push_back(Taper(editeur, plateforme, caractere));
         }
-        editeur.Memo2.Selectionner(depart, depart + phrase_tapee.size());
-        editeur.Memo2.Recevoir_caractere(touche::retour_arriere);
+        editeur.zone_texte.Selectionner(depart, depart + phrase_tapee.size());
+        editeur.zone_texte.Recevoir_caractere(touche::retour_arriere);
     }
     // Asked once at the end: the whole text in one piece closes the gap that typing keeps.
-    if (editeur.Memo2.Texte() != texte) {
+    if (editeur.zone_texte.Texte() != texte) {
         throw std::runtime_error("the typed keys did not insert their characters");
     }
     return Resumer(std::move(couts));

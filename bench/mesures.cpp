@@ -112,7 +112,7 @@ int main() {
     okavire::Editeur editeur(plateforme.plateforme);
 
     const auto debut_demarrage = Horloge::now();
-    editeur.A_l_activation_de_la_fiche();
+    editeur.Demarrer();
     std::printf("start-up (109 clips of 1700 bytes loaded): %.0f us\n",
                 Microsecondes(Horloge::now() - debut_demarrage));
 
@@ -128,7 +128,7 @@ int main() {
     const int tics = 100000;
     const auto debut_tics = Horloge::now();
     for (int i = 0; i < tics; ++i) {
-        editeur.Timer1Timer();
+        editeur.Tic_minuterie();
     }
     std::printf("timer tick while a clip plays: %.3f us\n",
                 Microsecondes(Horloge::now() - debut_tics) / tics);

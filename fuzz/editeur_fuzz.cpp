@@ -123,7 +123,7 @@ Course::Course(Lecteur_octets& lecteur, Dossier_fuzz& dossier)
     };
     editeur_ = std::make_unique<Editeur>(plateforme_.plateforme);
     Avant_gestionnaire();
-    editeur_->A_l_activation_de_la_fiche();
+    editeur_->Demarrer();
     Verifier();
 }
 
@@ -200,7 +200,7 @@ void Course::Taper(std::uint8_t caractere) {
 void Course::Tic() {
     if (plateforme_.minuterie.Tourne()) {
         Avant_gestionnaire();
-        editeur_->Timer1Timer();
+        editeur_->Tic_minuterie();
     }
 }
 
@@ -223,14 +223,14 @@ void Course::Regler_imprimante() {
 void Course::Limiter() {
     const std::uint8_t octet = lecteur_.Octet();
     if (octet == 0) {
-        editeur_->Memo2.Definir_limite(std::nullopt);
+        editeur_->zone_texte.Definir_limite(std::nullopt);
     } else {
-        editeur_->Memo2.Definir_limite(editeur_->Memo2.Longueur() + octet % 4);
+        editeur_->zone_texte.Definir_limite(editeur_->zone_texte.Longueur() + octet % 4);
     }
 }
 
 bool Course::Silencieux() const {
-    return editeur_->etat.son_termine == 1 && editeur_->pilote.Ouvertures_en_cours() == 0;
+    return editeur_->pilote.Son_termine() == 1 && editeur_->pilote.Ouvertures_en_cours() == 0;
 }
 
 // Time runs until every clip has played and the ticks have done what follows them.
@@ -272,17 +272,16 @@ void Course::Finir() {
 }
 
 void Course::Avant_gestionnaire() const {
-    Exiger(editeur_->etat.file_parole.empty(), "the speech queue empty when a handler starts");
+    Exiger(editeur_->annonceur.file_parole.empty(), "the speech queue empty when a handler starts");
 }
 
 void Course::Verifier() {
     Avant_gestionnaire();
-    const char* regle = Regle_positions_rompue(editeur_->Memo2);
+    const char* regle = Regle_positions_rompue(editeur_->zone_texte);
     Exiger(regle == nullptr, regle);
-    const Etat_editeur& etat = editeur_->etat;
-    const bool travail_en_attente = etat.son_termine == 0 ||
+    const bool travail_en_attente = !editeur_->pilote.Son_termine() ||
                                     editeur_->pilote.Ouvertures_en_cours() > 0 ||
-                                    etat.controle_fin == 1 || etat.lecture_demandee == 1;
+                                    editeur_->annonceur.Travail_en_attente();
     Exiger(!travail_en_attente || !plateforme_.minuterie.active || plateforme_.minuterie.Tourne(),
            "the timer never rests while a clip, a check or a reading waits for it");
     Compter_refus();
@@ -296,12 +295,12 @@ void Course::Verifier() {
 
 // An edit re-wraps only the lines near it: they must be those of the text wrapped afresh.
 void Course::Verifier_lignes() const {
-    if (editeur_->Memo2.Longueur() > longueur_recoupee_au_plus) {
+    if (editeur_->zone_texte.Longueur() > longueur_recoupee_au_plus) {
         return;
     }
-    Zone_texte entiere(plateforme_.mesure, Editeur::largeur_memo, Editeur::hauteur_memo);
-    entiere.Remplacer_texte(editeur_->Memo2.Texte());
-    Exiger(entiere.Lignes_affichees() == editeur_->Memo2.Lignes_affichees(),
+    Zone_texte entiere(plateforme_.mesure, largeur_zone_texte, hauteur_zone_texte);
+    entiere.Remplacer_texte(editeur_->zone_texte.Texte());
+    Exiger(entiere.Lignes_affichees() == editeur_->zone_texte.Lignes_affichees(),
            "the lines after an edit are those of the text wrapped afresh");
 }
 
@@ -310,9 +309,9 @@ void Course::Verifier_sauvegarde() const {
     if (!plateforme_.journal.Filtrer("box ").empty()) {
         return;
     }
-    const Etat_editeur& etat = editeur_->etat;
-    Exiger(support::Lire_octets(Vers_utf8(etat.mantisse + ".TXT")) ==
-               Encoder_fichier(editeur_->Memo2.Texte(), etat.codage_texte),
+    const Commandes& commandes = editeur_->commandes;
+    Exiger(support::Lire_octets(Vers_utf8(commandes.mantisse + ".TXT")) ==
+               Encoder_fichier(editeur_->zone_texte.Texte(), commandes.codage_texte),
            "F2 saves the text in the encoding it came in");
 }
 

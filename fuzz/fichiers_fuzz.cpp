@@ -26,7 +26,7 @@ namespace okavire::fuzz {
 namespace {
 
 constexpr std::size_t longueur_nom_au_plus = 12;
-const std::string fichier_lu = "A.PHO";
+const std::string fichier_lu = std::string(Fiche(Clip::lettre_a).fichier);
 
 std::string_view Jusqu_au_premier_zero(std::string_view octets) {
     return octets.substr(0, octets.find('\0'));
@@ -76,7 +76,7 @@ void Verifier_lectures(Banc& banc, std::string_view contenu) {
     banque.Charger([&](const std::string& nom) {
         return nom == fichier_lu ? banc.fichiers.Lire_fichier(nom) : std::string();
     });
-    Exiger(banque.Clip(fichier_lu) == clip, "the bank holds the clip as read");
+    Exiger(banque.Son(Clip::lettre_a) == clip, "the bank holds the clip as read");
     for (int code = 0; code < 256; ++code) {
         const std::string& son = banque.Choisir_son(static_cast<std::uint8_t>(code));
         Exiger(son.size() <= Fonctions_fichiers::taille_lecture, "no clip over the limit");

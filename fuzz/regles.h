@@ -27,7 +27,7 @@ inline bool Entre_13_et_10(const std::string& texte, std::size_t position) {
 inline const char* Regle_positions_rompue(const Zone_texte& zone) {
     const std::string& texte = zone.Texte();
     for (const std::size_t position :
-         {zone.SelStart(), zone.Debut_selection(), zone.Fin_selection()}) {
+         {zone.Position_curseur(), zone.Debut_selection(), zone.Fin_selection()}) {
         if (position > texte.size()) {
             return "the caret and the selection inside the text";
         }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/parole/accents.h"
+#include "core/parole/codes_parole.h"
 #include "support/session.h"
 
 namespace okavire {
@@ -32,7 +32,7 @@ TEST(Annonceur, LesDouzeLettresAccentueesOntLeurClipEtSeMontrentTellesQuelles) {
         session.Taper(c.tape);
         EXPECT_EQ(session.Entendu(), Clips{c.clip});
         EXPECT_EQ(session.Gros_caractere(), c.montre);
-        EXPECT_EQ(session.editeur->etat.code_courant, c.code);
+        EXPECT_EQ(session.editeur->annonceur.code_courant, c.code);
         EXPECT_EQ(session.Texte().back(), c.tape[0]);
     }
 }

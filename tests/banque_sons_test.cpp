@@ -23,9 +23,9 @@ TEST(BanqueSons, LitLes109FichiersDansLOrdreEtGardeUnClipVidePourUnEchec) {
     EXPECT_EQ(lus[89], "E_AIGU.PHO");
     EXPECT_EQ(lus[101], "MAJUSCULES.PHO");
     EXPECT_EQ(lus.back(), "EFFACEMENT_DU_TEXTE.PHO");
-    EXPECT_EQ(banque.Clip("Q.PHO"), "");
-    EXPECT_EQ(banque.Clip("P.PHO"), "<P.PHO>");
-    EXPECT_EQ(banque.Clip("R.PHO"), "<R.PHO>");
+    EXPECT_EQ(banque.Son(Clip::lettre_q), "");
+    EXPECT_EQ(banque.Son(Clip::lettre_p), "<P.PHO>");
+    EXPECT_EQ(banque.Son(Clip::lettre_r), "<R.PHO>");
 }
 
 TEST(BanqueSons, ChaqueCodeTrouveSonClipOuLeSilence) {

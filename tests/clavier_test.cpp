@@ -32,7 +32,7 @@ void Jouer(Session& session, const std::vector<Geste>& gestes) {
         } else {
             session.Taper(geste.caracteres);
         }
-        EXPECT_TRUE(session.editeur->etat.file_parole.empty());
+        EXPECT_TRUE(session.editeur->annonceur.file_parole.empty());
     }
 }
 
@@ -144,14 +144,14 @@ TEST(Clavier, VerrouMajusculesEtShift) {
     session.Demarrer();
     Jouer(session, {Vk(vk_verrou), Vk(vk_verrou), Vk(vk_shift), Vk(vk_verrou)});
     EXPECT_EQ(session.Entendu(), (Clips{"MAJUSCULES.PHO", "SHIFT.PHO", "MAJUSCULES.PHO"}));
-    EXPECT_EQ(session.editeur->etat.mode_majuscule, 1);
+    EXPECT_TRUE(session.editeur->annonceur.mode_majuscule);
 }
 
 TEST(Clavier, AltCoupePuisRendLaParoleDeShift) {
     Session session;
     session.Demarrer();
     Jouer(session, {Vk(vk_verrou), Vk(vk_alt), Vk(vk_shift)});
-    EXPECT_EQ(session.editeur->etat.mode_majuscule, 0); // Shift silent, yet it ends the lock
+    EXPECT_FALSE(session.editeur->annonceur.mode_majuscule); // Shift silent, yet it ends the lock
     Jouer(session, {Vk(vk_alt), Vk(vk_shift)});
     EXPECT_EQ(session.Entendu(), (Clips{"MAJUSCULES.PHO", "ALT.PHO", "ALT.PHO", "SHIFT.PHO"}));
 }
@@ -163,9 +163,9 @@ TEST(Clavier, EnModeLectureLesDeplacementsPassentLaMainALaMinuterie) {
     Jouer(session, {Vk(vk_f8)});
     session.Oublier();
     for (std::uint16_t touche = 33; touche <= 40; ++touche) {
-        session.editeur->etat.lecture_demandee = 0;
+        session.editeur->annonceur.lecture_demandee = 0;
         session.Appuyer(touche);
-        EXPECT_EQ(session.editeur->etat.lecture_demandee, 1) << touche;
+        EXPECT_TRUE(session.editeur->annonceur.lecture_demandee) << touche;
     }
     EXPECT_TRUE(session.Entendu().empty());
     session.Appuyer(vk_suppr);
@@ -178,7 +178,7 @@ TEST(Clavier, LesLettresPAZNeLancentAucuneCommande) {
     session.Taper("pqrstuvwxyz{");
     EXPECT_EQ(session.Texte(), "pqrstuvwxyz{");
     EXPECT_TRUE(session.Boites().empty());
-    EXPECT_EQ(session.editeur->etat.mode_lecture, 0);
+    EXPECT_EQ(session.editeur->annonceur.mode, Mode_lecture::standard);
     session.Appuyer(vk_f1);
     EXPECT_EQ(session.Texte(), "Aide\r\nF1");
 }

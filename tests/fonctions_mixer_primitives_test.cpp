@@ -43,8 +43,7 @@ class PrimitivesMixer : public ::testing::Test {
     Mixer_simule carte{journal};
     support::Haut_parleur_simule sons{journal};
     simulation::Boite_simulee boite{journal};
-    Etat_editeur etat;
-    Fonctions_mixer mixer{carte, sons.haut_parleur, boite, etat};
+    Fonctions_mixer mixer{carte, sons.haut_parleur, boite};
 };
 
 TEST_F(PrimitivesMixer, UnPourcentageDonneUneValeurDeLEtendueQuiCompteDepuisZero) {

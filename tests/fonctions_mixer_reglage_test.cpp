@@ -37,9 +37,9 @@ class ReglageMixer : public ::testing::Test {
     }
 
     void Demarrer() {
-        etat.choix_entree = 0;
+        mixer.entree = Fonctions_mixer::Entree::ligne;
         mixer.niveau_enregistrement = 100;
-        etat.niveau_son = 1;
+        mixer.niveau_son = 1;
         mixer.mixer_actif = 1;
         mixer.Preparer_mixer();
         mixer.Regler_volume();
@@ -47,7 +47,7 @@ class ReglageMixer : public ::testing::Test {
     }
 
     void Pas(std::uint8_t niveau) {
-        etat.niveau_son = niveau;
+        mixer.niveau_son = niveau;
         mixer.Regler_volume();
     }
 
@@ -55,8 +55,7 @@ class ReglageMixer : public ::testing::Test {
     Mixer_simule carte{journal};
     support::Haut_parleur_simule sons{journal};
     simulation::Boite_simulee boite{journal};
-    Etat_editeur etat;
-    Fonctions_mixer mixer{carte, sons.haut_parleur, boite, etat};
+    Fonctions_mixer mixer{carte, sons.haut_parleur, boite};
     int appels = 0;
 };
 
@@ -198,7 +197,7 @@ TEST_F(ReglageMixer, LaListeDEnregistrementAllumeLEntreeDeLigne) {
     };
     for (const Cas& c : cas) {
         Mixer_simule carte_cas{journal};
-        Fonctions_mixer mixer_cas{carte_cas, sons.haut_parleur, boite, etat};
+        Fonctions_mixer mixer_cas{carte_cas, sons.haut_parleur, boite};
         carte_cas.Ajouter_destination(1, composant::destination_enregistrement, "Capture");
         Controle_simule liste{
             .identifiant = 50, .type = type_controle::liste_mixage, .uniforme = true};

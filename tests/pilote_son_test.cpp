@@ -38,7 +38,7 @@ class PiloteSon : public ::testing::Test {
     // What one tick of the timer does with the playback.
     void Tic() {
         pilote.Ramasser_ouvertures();
-        if (etat.son_termine == 0) {
+        if (!pilote.Son_termine()) {
             pilote.Verifier_fin_son();
         }
     }
@@ -55,23 +55,22 @@ class PiloteSon : public ::testing::Test {
     Peripherique_wave_simule peripherique{journal};
     Boite_simulee boite{journal};
     support::Haut_parleur_simule sons{journal};
-    Etat_editeur etat;
     Fonctions_wave wave{peripherique, boite};
-    Pilote_son pilote{etat, wave, sons.haut_parleur, boite};
+    Pilote_son pilote{wave, sons.haut_parleur, boite};
 };
 
 TEST_F(PiloteSon, UnClipOuvreEcritPuisLibereAuPremierTicApresSaFin) {
     pilote.Jouer_son("A.PHO");
     EXPECT_EQ(journal.Lignes(), (Lignes{"wave open 1", "wave prepare 1", "play A.PHO"}));
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
     Tic();
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 1u);
 
     Laisser_passer(1);
     EXPECT_EQ(journal.Lignes(), (Lignes{"wave open 1", "wave prepare 1", "play A.PHO",
                                         "wave reset 1", "wave unprepare 1", "wave close 1"}));
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
     EXPECT_EQ(peripherique.Ouvertures_non_fermees(), 0u);
     EXPECT_EQ(peripherique.tampons_coupes, 0u);
@@ -96,10 +95,10 @@ TEST_F(PiloteSon, UnClipDureSaLongueurA11025OctetsParSeconde) {
         pilote.Jouer_son(clip);
         Tic();
         Laisser_passer(duree_ms - 1);
-        EXPECT_EQ(etat.son_termine, 0);
+        EXPECT_FALSE(pilote.Son_termine());
         EXPECT_EQ(pilote.Ouvertures_en_cours(), 1u);
         Laisser_passer(1);
-        EXPECT_EQ(etat.son_termine, 1);
+        EXPECT_TRUE(pilote.Son_termine());
         EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
         EXPECT_EQ(journal.Filtrer("play ").back(), "play " + clip);
     }
@@ -123,7 +122,7 @@ class DeuxClips : public PiloteSon {
             for (const auto& ligne : journal.Filtrer("wave close")) {
                 instants.try_emplace(ligne, maintenant);
             }
-            if (etat.son_termine == 1) {
+            if (pilote.Son_termine()) {
                 instants.try_emplace("son_termine", maintenant);
             }
         }
@@ -152,7 +151,7 @@ TEST_F(PiloteSon, UneOuvertureRefuseeLaisseLEtatCommeAvant) {
     pilote.Jouer_son("A.PHO");
     EXPECT_EQ(journal.Lignes(),
               (Lignes{"wave open -> 65540", "box Erreur ouverture sortie son n°:4"}));
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
 
     // Refused while another clip plays: that clip is still the one followed.
@@ -163,9 +162,9 @@ TEST_F(PiloteSon, UneOuvertureRefuseeLaisseLEtatCommeAvant) {
     EXPECT_EQ(journal.Filtrer("box "), (Lignes{"box Erreur ouverture sortie son n°:4",
                                                "box Erreur ouverture sortie son n°:4"}));
     EXPECT_EQ(journal.Filtrer("play ").size(), 1u);
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
     Laisser_passer(10);
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
     EXPECT_EQ(peripherique.Ouvertures_non_fermees(), 0u);
 }
@@ -192,15 +191,15 @@ TEST_F(PiloteSon, UnePreparationOuUneEcritureRefuseeAttendLaFinDUnClipSuivant) {
         pilote.Jouer_son("A.PHO");
         EXPECT_EQ(journal.Filtrer("box "), boites);
         EXPECT_TRUE(journal.Filtrer("play ").empty());
-        EXPECT_EQ(etat.son_termine, 0);
+        EXPECT_FALSE(pilote.Son_termine());
 
         peripherique.echec_preparation = 0;
         peripherique.echec_ecriture = 0;
         Laisser_passer(50);
-        EXPECT_EQ(etat.son_termine, 0);
+        EXPECT_FALSE(pilote.Son_termine());
         pilote.Jouer_son(Clip("B.PHO", 10));
         Laisser_passer(10);
-        EXPECT_EQ(etat.son_termine, 1);
+        EXPECT_TRUE(pilote.Son_termine());
         Tic();
         EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
         EXPECT_EQ(peripherique.Ouvertures_non_fermees(), 0u);
@@ -214,7 +213,7 @@ TEST_F(PiloteSon, DesClipsJamaisEntendusNeSAccumulentPas) {
         Tic();
     }
     EXPECT_EQ(journal.Filtrer("box ").size(), 5u);
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 1u);
     EXPECT_EQ(peripherique.Ouvertures_non_fermees(), 1u);
 }
@@ -229,7 +228,7 @@ TEST_F(PiloteSon, UneLiberationRefuseeVaJusquAuBoutEtTermineLeClip) {
               (Lignes{"box Erreur d'arrêt de restitution des données n°3",
                       "box Erreur de suppression de header de sortie n°5",
                       "box Erreur lors de fermeture du device de sortie n°9"}));
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
 }
 
@@ -245,7 +244,7 @@ TEST_F(PiloteSon, UnTicPendantLaBoiteDeLiberationNeLibereRienDeuxFois) {
     Laisser_passer(1);
     EXPECT_EQ(journal.Filtrer("wave close"), Lignes{"wave close 1"});
     EXPECT_EQ(journal.Filtrer("box ").size(), 1u);
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
 }
 
@@ -262,7 +261,7 @@ TEST_F(PiloteSon, LesTicsPendantLaBoiteDUnClipEnPreparationLeLaissentEnPaix) {
         }
         peripherique.echec_preparation = 0;
         Tic();
-        EXPECT_EQ(etat.son_termine, 1);
+        EXPECT_TRUE(pilote.Son_termine());
         pilote.Jouer_son("D.PHO");
         Tic();
     };
@@ -271,32 +270,32 @@ TEST_F(PiloteSon, LesTicsPendantLaBoiteDUnClipEnPreparationLeLaissentEnPaix) {
               (Lignes{"wave open 1", "wave prepare 1 -> 11", "box Erreur préparation header n°:11",
                       "wave open 2", "wave prepare 2", "play D.PHO", "wave write 1 -> 34",
                       "box Erreur de restitution des données n°34"}));
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
 
     // D ends and goes; B, the newest, is never heard, until a later clip has ended.
     Laisser_passer(1);
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 1u);
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
     pilote.Jouer_son("E.PHO");
     Laisser_passer(2);
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
     EXPECT_EQ(peripherique.Ouvertures_non_fermees(), 0u);
 }
 
 TEST_F(PiloteSon, UnClipVideEstFiniAussitotSansToucherAuPeripherique) {
     pilote.Jouer_son("");
-    EXPECT_EQ(etat.son_termine, 0);
+    EXPECT_FALSE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 1u);
     Tic();
-    EXPECT_EQ(etat.son_termine, 1);
+    EXPECT_TRUE(pilote.Son_termine());
     EXPECT_EQ(pilote.Ouvertures_en_cours(), 0u);
     EXPECT_TRUE(journal.Lignes().empty());
 }
 
 TEST_F(PiloteSon, LaFinDuProgrammeArreteEtFermeCeQuiJoueEncore) {
     {
-        Pilote_son pilote_court{etat, wave, sons.haut_parleur, boite};
+        Pilote_son pilote_court{wave, sons.haut_parleur, boite};
         pilote_court.Jouer_son(Clip("A.PHO", 100));
         peripherique.Avancer(10);
     }

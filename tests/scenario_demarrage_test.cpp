@@ -65,7 +65,7 @@ TEST(ScenarioDemarrage, LesEtapesSeSuiventDansLOrdre) {
     // The speech level first, then at once the loudest step.
     EXPECT_EQ(session.plateforme.journal.Filtrer("mixer set 11 "),
               (Lignes{"mixer set 11 13107 13107", "mixer set 11 65535 65535"}));
-    EXPECT_EQ(session.editeur->etat.mantisse, "");
+    EXPECT_EQ(session.editeur->commandes.mantisse, "");
     EXPECT_EQ(session.Entendu(), Lignes{});
 }
 
@@ -73,35 +73,36 @@ TEST(ScenarioDemarrage, LEtatDeDepartNeDependPasDUneSessionPrecedente) {
     Session session;
     session.Monter_carte_typique();
     support::Ecrire_octets("FICHIER.FIC", "NOTES\r\n");
-    Etat_editeur& etat = session.editeur->etat;
-    etat.niveau_son = 4;
-    etat.mode_lecture = 1;
-    etat.minuscule_dite = 0;
-    etat.file_parole = "ab";
+    Editeur& editeur = *session.editeur;
+    Annonceur& annonceur = editeur.annonceur;
+    editeur.mixer.niveau_son = 4;
+    annonceur.mode = Mode_lecture::lecture;
+    annonceur.minuscule_dite = false;
+    annonceur.file_parole = "ab";
 
     session.Demarrer(true);
 
     EXPECT_EQ(session.Boites(), Lignes{});
-    EXPECT_EQ(etat.carte_presente, 1);
-    EXPECT_EQ(etat.niveau_son, 1);
-    EXPECT_EQ(etat.mode_lecture, 0);
-    EXPECT_EQ(etat.minuscule_dite, 1);
-    EXPECT_EQ(etat.mode_majuscule, 0);
-    EXPECT_EQ(etat.lecture_demandee, 0);
-    EXPECT_EQ(etat.dire_shift, 1);
-    EXPECT_EQ(etat.mantisse, "NOTES\r\n");
-    EXPECT_EQ(etat.son_termine, 1);
-    EXPECT_TRUE(etat.file_parole.empty());
-    EXPECT_TRUE(etat.ecran_veille);
+    EXPECT_TRUE(editeur.carte_presente);
+    EXPECT_EQ(editeur.mixer.niveau_son, 1);
+    EXPECT_EQ(annonceur.mode, Mode_lecture::standard);
+    EXPECT_TRUE(annonceur.minuscule_dite);
+    EXPECT_FALSE(annonceur.mode_majuscule);
+    EXPECT_FALSE(annonceur.lecture_demandee);
+    EXPECT_TRUE(annonceur.dire_shift);
+    EXPECT_EQ(editeur.commandes.mantisse, "NOTES\r\n");
+    EXPECT_TRUE(editeur.pilote.Son_termine());
+    EXPECT_TRUE(annonceur.file_parole.empty());
+    EXPECT_TRUE(editeur.ecran_veille);
     EXPECT_FALSE(session.plateforme.ecran_veille.actif);
-    EXPECT_EQ(etat.fenetre_editeur, &session.plateforme.fenetre);
-    EXPECT_EQ(session.editeur->banque.Clip("SON.PHO"), "SON.PHO");
+    EXPECT_EQ(annonceur.fenetre_editeur, &session.plateforme.fenetre);
+    EXPECT_EQ(editeur.banque.Son(Clip::son), "SON.PHO");
     EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
               (std::vector<std::uint32_t>{65535, 65535}));
 
     // A later activation of the window changes nothing.
     session.Oublier();
-    session.editeur->A_l_activation_de_la_fiche();
+    session.editeur->Demarrer();
     EXPECT_EQ(session.Journal(), Lignes{});
 }
 
@@ -119,7 +120,7 @@ TEST(ScenarioDemarrage, UnClipManquantEstSignaleUneFoisEtLeRestePorte) {
     session.Laisser_finir();
     EXPECT_EQ(session.Entendu(), (Lignes{"P.PHO", "R.PHO"}));
     EXPECT_EQ(session.Texte(), "pqr");
-    EXPECT_EQ(session.editeur->etat.son_termine, 1);
+    EXPECT_TRUE(session.editeur->pilote.Son_termine());
 }
 
 TEST(ScenarioDemarrage, UneCarteRefuseeArreteToutSansRienChanger) {
@@ -147,14 +148,14 @@ TEST(ScenarioDemarrage, UneCarteRefuseeArreteToutSansRienChanger) {
 
         EXPECT_EQ(session.Deroulement(),
                   Suivi_de(Etapes_identite(session), {"tone 1000 300", c.message, "window close"}));
-        EXPECT_EQ(session.editeur->etat.carte_presente, 0);
+        EXPECT_FALSE(session.editeur->carte_presente);
         EXPECT_TRUE(session.plateforme.fenetre.fermee);
         EXPECT_TRUE(session.plateforme.ecran_veille.actif);
         EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
                   (std::vector<std::uint32_t>{40000, 40000}));
         // No clip file was read.
-        EXPECT_EQ(session.editeur->banque.Clip("A.PHO"), "");
-        EXPECT_EQ(session.editeur->etat.mantisse, "");
+        EXPECT_EQ(session.editeur->banque.Son(Clip::lettre_a), "");
+        EXPECT_EQ(session.editeur->commandes.mantisse, "");
     }
 }
 
@@ -200,9 +201,8 @@ TEST(ScenarioDemarrage, LeTroisiemeEchapRemetToutEnPlaceEtFerme) {
         EXPECT_EQ(session.Deroulement(), attendu);
         EXPECT_EQ(session.plateforme.ecran_veille.actif, veille_active);
         EXPECT_FALSE(session.plateforme.minuterie.active);
-        const Etat_editeur& etat = session.editeur->etat;
-        EXPECT_EQ(etat.lecture_demandee, 0);
-        EXPECT_EQ(etat.echap_1 + etat.echap_2 + etat.echap_3, 0);
+        EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
+        EXPECT_EQ(session.editeur->echappements, 0);
         EXPECT_EQ(session.Texte(), "");
         auto& mixer = session.plateforme.mixer;
         EXPECT_EQ(mixer.Valeurs(carte::volume_hp), (std::vector<std::uint32_t>{40000, 40000}));

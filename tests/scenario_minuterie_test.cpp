@@ -35,42 +35,42 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
         {"une lettre à la fin", [](Session& s) { s.Taper("a"); }, "xya", {"A.PHO"}},
         {"la zone refuse le texte",
          [](Session& s) {
-             s.editeur->Memo2.Definir_limite(2);
+             s.editeur->zone_texte.Definir_limite(2);
              s.Taper("a");
          },
          "xy",
          {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"un caractère sélectionné est remplacé",
          [](Session& s) {
-             s.editeur->Memo2.Selectionner(0, 1);
+             s.editeur->zone_texte.Selectionner(0, 1);
              s.Taper("a");
          },
          "ay",
          {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"Entrée dans une zone pleine",
          [](Session& s) {
-             s.editeur->Memo2.Definir_limite(3);
+             s.editeur->zone_texte.Definir_limite(3);
              s.Taper("\r");
          },
          "xy",
          {"LIGNE.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, seule la dernière lettre compte: refusée",
          [](Session& s) {
-             s.editeur->Memo2.Definir_limite(3);
+             s.editeur->zone_texte.Definir_limite(3);
              s.Taper("ab");
          },
          "xya",
          {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, seule la dernière lettre compte: acceptée",
          [](Session& s) {
-             s.editeur->Memo2.Selectionner(0, 1);
+             s.editeur->zone_texte.Selectionner(0, 1);
              s.Taper("ab");
          },
          "aby",
          {"A.PHO", "B.PHO"}},
         {"retour arrière sur un texte vide",
          [](Session& s) {
-             s.editeur->Memo2.Remplacer_texte("");
+             s.editeur->zone_texte.Remplacer_texte("");
              s.Taper("\b");
          },
          "",
@@ -90,33 +90,33 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->Memo2.Remplacer_texte("xy");
-        session.editeur->Memo2.Placer_curseur(2);
+        session.editeur->zone_texte.Remplacer_texte("xy");
+        session.editeur->zone_texte.Placer_curseur(2);
 
         c.geste(session);
         session.Laisser_finir();
 
         EXPECT_EQ(session.Texte(), c.texte_apres);
         EXPECT_EQ(session.Entendu(), c.entendu);
-        EXPECT_EQ(session.editeur->etat.controle_fin, 0);
+        EXPECT_FALSE(session.editeur->annonceur.controle_fin);
     }
 }
 
 TEST(ScenarioMinuterie, LaFinDuTexteAttendQueLeClipDeLaLettreSoitFini) {
     Session session;
     session.Demarrer();
-    session.editeur->Memo2.Definir_limite(0);
+    session.editeur->zone_texte.Definir_limite(0);
     session.Taper("a");
 
     session.Tic(5);
     EXPECT_EQ(session.Entendu(), Lignes{"A.PHO"});
-    EXPECT_EQ(session.editeur->etat.controle_fin, 1);
+    EXPECT_TRUE(session.editeur->annonceur.controle_fin);
 
     // "A.PHO" is five samples long: it has ended after 1 ms.
     session.plateforme.wave.Avancer(1);
     session.Tic();
     EXPECT_EQ(session.Entendu(), (Lignes{"A.PHO", "FIN_DU_TEXTE.PHO"}));
-    EXPECT_EQ(session.editeur->etat.fin_atteinte, 1);
+    EXPECT_TRUE(session.editeur->annonceur.fin_atteinte);
 }
 
 // Reading mode over "Ab", a line break and "é": each step is one key, then the time for
@@ -141,7 +141,7 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
     };
     Session session;
     session.Demarrer();
-    session.editeur->Memo2.Remplacer_texte("Ab\r\n\xe9");
+    session.editeur->zone_texte.Remplacer_texte("Ab\r\n\xe9");
     session.Appuyer(touche::Fonction(8));
     session.Laisser_finir();
 
@@ -151,13 +151,13 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
         session.plateforme.fenetre.touches_en_attente = {"x", "y"};
 
         session.Appuyer(p.touche);
-        EXPECT_EQ(session.editeur->etat.lecture_demandee, 1);
+        EXPECT_TRUE(session.editeur->annonceur.lecture_demandee);
         session.Laisser_finir();
 
-        EXPECT_EQ(session.editeur->Memo2.SelStart(), p.curseur);
+        EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), p.curseur);
         EXPECT_EQ(session.Entendu(), p.entendu);
         EXPECT_EQ(session.Gros_caractere(), p.legende);
-        EXPECT_EQ(session.editeur->etat.minuscule_dite, p.minuscule_dite);
+        EXPECT_EQ(session.editeur->annonceur.minuscule_dite, p.minuscule_dite);
         // The keys typed meanwhile are dropped once the reading has been started.
         Lignes attendu;
         for (const auto& clip : p.entendu) {
@@ -186,8 +186,8 @@ TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->Memo2.Remplacer_texte("abc");
-        session.editeur->Memo2.Placer_curseur(c.curseur);
+        session.editeur->zone_texte.Remplacer_texte("abc");
+        session.editeur->zone_texte.Placer_curseur(c.curseur);
         session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
         session.Oublier();
@@ -202,20 +202,20 @@ TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
 TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMoment) {
     Session session;
     session.Demarrer();
-    session.editeur->Memo2.Remplacer_texte("Ab\r\nc");
+    session.editeur->zone_texte.Remplacer_texte("Ab\r\nc");
     session.Appuyer(touche::Fonction(8));
     // Two arrows while "F8.PHO" still plays.
     session.Appuyer(touche::droite);
     session.Tic(3);
     EXPECT_EQ(session.Entendu(), Lignes{"F8.PHO"});
-    EXPECT_EQ(session.editeur->etat.lecture_demandee, 1);
+    EXPECT_TRUE(session.editeur->annonceur.lecture_demandee);
     session.Appuyer(touche::droite);
     // Back to the standard mode before the reading: it is made all the same.
     session.Appuyer(touche::Fonction(7));
 
     session.Laisser_finir();
     EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "F7.PHO", "LIGNE.PHO"}));
-    EXPECT_EQ(session.editeur->etat.lecture_demandee, 0);
+    EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
 }
 
 TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
@@ -237,7 +237,7 @@ TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->Memo2.Remplacer_texte(c.texte);
+        session.editeur->zone_texte.Remplacer_texte(c.texte);
         session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
         session.Oublier();
@@ -249,8 +249,8 @@ TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
         EXPECT_EQ(session.Entendu(), c.entendu);
         EXPECT_EQ(session.Gros_caractere(), c.legende);
         EXPECT_EQ(session.plateforme.fenetre.touches_en_attente.empty(), c.touches_retirees);
-        EXPECT_EQ(session.editeur->etat.minuscule_dite, 1);
-        EXPECT_EQ(session.editeur->etat.lecture_demandee, 0);
+        EXPECT_TRUE(session.editeur->annonceur.minuscule_dite);
+        EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
     }
 }
 
@@ -261,14 +261,14 @@ TEST(ScenarioMinuterie, ChaqueOuvertureEstRelacheeUneFoisSonClipFini) {
     session.Taper("Bonjour, le monde!");
     session.Appuyer(touche::Fonction(12));
     session.Tic(3);
-    EXPECT_EQ(session.editeur->etat.son_termine, 0);
+    EXPECT_FALSE(session.editeur->pilote.Son_termine());
     EXPECT_GT(session.editeur->pilote.Ouvertures_en_cours(), 1u);
 
     session.Laisser_finir();
 
     EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
     EXPECT_EQ(session.plateforme.wave.Ouvertures_non_fermees(), 0u);
-    EXPECT_EQ(session.editeur->etat.son_termine, 1);
+    EXPECT_TRUE(session.editeur->pilote.Son_termine());
     // Each clip was heard to its end, and each opening closed once.
     EXPECT_EQ(session.plateforme.wave.tampons_coupes, 0u);
     EXPECT_EQ(session.plateforme.journal.Filtrer("wave open ").size(),

@@ -51,17 +51,18 @@ TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
         SCOPED_TRACE(testing::Message() << '"' << c.texte << "\" curseur " << c.curseur);
         Session session;
         session.Demarrer();
-        session.editeur->Memo2.Remplacer_texte(c.texte);
-        session.editeur->Memo2.Placer_curseur(c.curseur);
+        session.editeur->zone_texte.Remplacer_texte(c.texte);
+        session.editeur->zone_texte.Placer_curseur(c.curseur);
 
         session.Appuyer(touche::Fonction(12));
         session.Laisser_finir();
 
         EXPECT_EQ(session.Entendu(), Proprietes(c.longueur, c.ligne, c.colonne));
-        EXPECT_EQ(session.editeur->etat.position_curseur, static_cast<std::int32_t>(c.curseur) + 1);
-        EXPECT_EQ(session.editeur->etat.colonne, std::stoi(c.colonne));
+        EXPECT_EQ(session.editeur->proprietes.position_curseur,
+                  static_cast<std::int32_t>(c.curseur) + 1);
+        EXPECT_EQ(session.editeur->proprietes.colonne, std::stoi(c.colonne));
         EXPECT_EQ(session.Texte(), c.texte);
-        EXPECT_EQ(session.editeur->Memo2.SelStart(), c.curseur);
+        EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), c.curseur);
     }
 }
 
@@ -71,14 +72,14 @@ TEST(ScenarioProprietes, F12PartDuDebutDeLaSelection) {
         SCOPED_TRACE(testing::Message() << ancre << " -> " << curseur);
         Session session;
         session.Demarrer();
-        session.editeur->Memo2.Remplacer_texte("AB\r\nCD");
-        session.editeur->Memo2.Selectionner(ancre, curseur);
+        session.editeur->zone_texte.Remplacer_texte("AB\r\nCD");
+        session.editeur->zone_texte.Selectionner(ancre, curseur);
 
         session.Appuyer(touche::Fonction(12));
         session.Laisser_finir();
 
         EXPECT_EQ(session.Entendu(), Proprietes("6", "2", "2"));
-        EXPECT_EQ(session.editeur->etat.position_curseur, 3);
+        EXPECT_EQ(session.editeur->proprietes.position_curseur, 3);
     }
 }
 

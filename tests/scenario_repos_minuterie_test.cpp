@@ -28,10 +28,9 @@ bool Laisser_finir_au_rythme_de_la_minuterie(Session& session) {
 }
 
 void Attendre_le_repos_complet(const Session& session) {
-    const Etat_editeur& etat = session.editeur->etat;
-    EXPECT_EQ(etat.son_termine, 1);
-    EXPECT_EQ(etat.controle_fin, 0);
-    EXPECT_EQ(etat.lecture_demandee, 0);
+    EXPECT_TRUE(session.editeur->pilote.Son_termine());
+    EXPECT_FALSE(session.editeur->annonceur.controle_fin);
+    EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
     EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
     EXPECT_FALSE(session.editeur->Tic_necessaire());
 }
@@ -46,13 +45,13 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
         {"une lettre à la fin", [](Session& s) { s.Taper("a"); }, {"A.PHO"}},
         {"la zone refuse le texte",
          [](Session& s) {
-             s.editeur->Memo2.Definir_limite(2);
+             s.editeur->zone_texte.Definir_limite(2);
              s.Taper("a");
          },
          {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, la dernière lettre refusée",
          [](Session& s) {
-             s.editeur->Memo2.Definir_limite(3);
+             s.editeur->zone_texte.Definir_limite(3);
              s.Taper("ab");
          },
          {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
@@ -61,7 +60,7 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
              s.Appuyer(touche::Fonction(8));
              s.Laisser_finir();
              s.Oublier();
-             s.editeur->Memo2.Selectionner(0, 0);
+             s.editeur->zone_texte.Selectionner(0, 0);
              s.Appuyer(touche::droite);
          },
          {"Y.PHO"}},
@@ -70,7 +69,7 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->Memo2.Remplacer_texte("xy");
+        session.editeur->zone_texte.Remplacer_texte("xy");
         c.geste(session);
         EXPECT_TRUE(session.plateforme.minuterie.Tourne());
 

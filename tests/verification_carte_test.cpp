@@ -71,12 +71,10 @@ TEST(VerificationCarteSon, JugeLesPeripheriquesEtLeFormatDeLaSortie0) {
         peripherique.echec_capacites_sortie = situation.echec_capacites_sortie;
         simulation::Boite_simulee boite{journal};
         support::Haut_parleur_simule sons{journal};
-        Etat_editeur etat;
         Fonctions_wave wave{peripherique, boite};
-        Pilote_son pilote{etat, wave, sons.haut_parleur, boite};
+        Pilote_son pilote{wave, sons.haut_parleur, boite};
 
-        std::uint8_t carte_presente = 7;
-        pilote.Verifier_carte_son(carte_presente);
+        const bool carte_presente = pilote.Verifier_carte_son();
         EXPECT_EQ(journal.Lignes(), situation.journal);
         EXPECT_EQ(carte_presente, situation.carte_presente);
     }

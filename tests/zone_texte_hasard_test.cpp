@@ -13,7 +13,7 @@ namespace {
 void Verifier_invariants(const Zone_texte& zone, int largeur, const Mesure_texte& mesure) {
     const std::string& texte = zone.Texte();
     for (const std::size_t position :
-         {zone.SelStart(), zone.Debut_selection(), zone.Fin_selection()}) {
+         {zone.Position_curseur(), zone.Debut_selection(), zone.Fin_selection()}) {
         ASSERT_LE(position, texte.size());
         ASSERT_FALSE(position > 0 && position < texte.size() && texte[position - 1] == '\r' &&
                      texte[position] == '\n');

@@ -96,7 +96,8 @@ TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntie
             entiere.Remplacer_texte(texte);
             ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
                 << "after gesture " << geste << " at width " << largeur;
-            for (const std::size_t position : {std::size_t{0}, zone.SelStart(), zone.Longueur()}) {
+            for (const std::size_t position :
+                 {std::size_t{0}, zone.Position_curseur(), zone.Longueur()}) {
                 ASSERT_EQ(zone.Ligne_de(position), entiere.Ligne_de(position));
             }
         }
@@ -120,7 +121,7 @@ void Lire_un_peu(const Zone_texte& zone, unsigned choix, unsigned a) {
         zone.Nombre_lignes_jusqu_a(a % 300);
         break;
     default:
-        zone.Ligne_de(zone.SelStart() + a % 80);
+        zone.Ligne_de(zone.Position_curseur() + a % 80);
     }
 }
 
@@ -155,7 +156,8 @@ TEST(Zone_texte, LesLignesLaisseesACouperSontCellesDuTexteRecoupeEnEntier) {
             entiere.Remplacer_texte(zone.Texte());
             ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
                 << "after gesture " << geste;
-            ASSERT_EQ(zone.Ligne_de(zone.SelStart()), entiere.Ligne_de(zone.SelStart()));
+            ASSERT_EQ(zone.Ligne_de(zone.Position_curseur()),
+                      entiere.Ligne_de(zone.Position_curseur()));
         }
     }
 }

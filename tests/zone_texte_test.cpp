@@ -63,7 +63,7 @@ TEST(Zone_texte, RecoitLesCaracteresUnSautDeLigneCommeUneUnite) {
             z.zone.Recevoir_caractere(static_cast<std::uint8_t>(caractere));
         }
         EXPECT_EQ(z.zone.Texte(), c.attendu) << c.texte << " + " << c.caracteres;
-        EXPECT_EQ(z.zone.SelStart(), c.curseur_attendu) << c.texte << " + " << c.caracteres;
+        EXPECT_EQ(z.zone.Position_curseur(), c.curseur_attendu) << c.texte << " + " << c.caracteres;
         EXPECT_EQ(z.zone.Fin_selection() - z.zone.Debut_selection(), c.selection_attendue)
             << c.texte;
     }
@@ -78,7 +78,7 @@ TEST(Zone_texte, SupprEffaceLaSelectionOuLeCaractereSuivant) {
         Zone z(c.texte, c.ancre, c.curseur);
         z.zone.Recevoir_touche(touche::suppr, aucun);
         EXPECT_EQ(z.zone.Texte(), c.attendu) << c.texte;
-        EXPECT_EQ(z.zone.SelStart(), c.curseur_attendu) << c.texte;
+        EXPECT_EQ(z.zone.Position_curseur(), c.curseur_attendu) << c.texte;
     }
 }
 
@@ -87,18 +87,18 @@ TEST(Zone_texte, RemplacerLeTexteRameneLeCurseurAuDebut) {
     z.zone.Remplacer_texte("a\r\nb");
     EXPECT_EQ(z.zone.Texte(), "a\r\nb");
     EXPECT_EQ(z.zone.Longueur(), 4u);
-    EXPECT_EQ(z.zone.SelStart(), 0u);
+    EXPECT_EQ(z.zone.Position_curseur(), 0u);
     EXPECT_EQ(z.zone.Fin_selection(), 0u);
 }
 
 TEST(Zone_texte, LesPositionsSontRameneesDansLeTexteEtHorsDesSautsDeLigne) {
     Zone z("a\r\nb", 0, 0);
     z.zone.Placer_curseur(100);
-    EXPECT_EQ(z.zone.SelStart(), 4u);
+    EXPECT_EQ(z.zone.Position_curseur(), 4u);
     z.zone.Placer_curseur(2);
-    EXPECT_EQ(z.zone.SelStart(), 1u);
+    EXPECT_EQ(z.zone.Position_curseur(), 1u);
     z.zone.Selectionner(100, 2);
-    EXPECT_EQ(z.zone.SelStart(), 1u);
+    EXPECT_EQ(z.zone.Position_curseur(), 1u);
     EXPECT_EQ(z.zone.Debut_selection(), 1u);
     EXPECT_EQ(z.zone.Fin_selection(), 4u);
 }
@@ -228,7 +228,7 @@ TEST(Zone_texte, LesTouchesDeplacentLeCurseurEtEtendentLaSelection) {
         z.zone.Recevoir_touche(c.touche, c.modificateurs);
         const std::string description =
             c.texte + " " + std::to_string(c.curseur) + " touche " + std::to_string(c.touche);
-        EXPECT_EQ(z.zone.SelStart(), c.curseur_attendu) << description;
+        EXPECT_EQ(z.zone.Position_curseur(), c.curseur_attendu) << description;
         EXPECT_EQ(z.zone.Debut_selection(), std::min(c.ancre_attendue, c.curseur_attendu))
             << description;
         EXPECT_EQ(z.zone.Fin_selection(), std::max(c.ancre_attendue, c.curseur_attendu))
@@ -245,7 +245,7 @@ struct Etape {
 void Verifier_etapes(Zone& z, const std::vector<Etape>& etapes) {
     for (std::size_t i = 0; i < etapes.size(); ++i) {
         z.zone.Recevoir_touche(etapes[i].touche, etapes[i].modificateurs);
-        EXPECT_EQ(z.zone.SelStart(), etapes[i].curseur_attendu) << "étape " << i;
+        EXPECT_EQ(z.zone.Position_curseur(), etapes[i].curseur_attendu) << "étape " << i;
     }
 }
 
@@ -282,7 +282,7 @@ TEST(Zone_texte, LesPagesAvancentDuNombreDeLignesVisibles) {
     const std::size_t curseurs[] = {13, 25, 37, 37, 25, 21};
     for (std::size_t i = 0; i < std::size(etapes); ++i) {
         z.zone.Recevoir_touche(etapes[i].first, aucun);
-        EXPECT_EQ(z.zone.SelStart(), curseurs[i]) << "étape " << i;
+        EXPECT_EQ(z.zone.Position_curseur(), curseurs[i]) << "étape " << i;
         EXPECT_EQ(z.zone.Premiere_ligne_visible(), etapes[i].second) << "étape " << i;
     }
 }
@@ -306,20 +306,20 @@ TEST(Zone_texte, UnClicPlaceLeCurseurALaFrontiereLaPlusProche) {
     };
     for (const auto& clic : clics) {
         z.zone.Cliquer(clic.x, clic.y);
-        EXPECT_EQ(z.zone.SelStart(), clic.curseur) << clic.x << "," << clic.y;
+        EXPECT_EQ(z.zone.Position_curseur(), clic.curseur) << clic.x << "," << clic.y;
         EXPECT_EQ(z.zone.Debut_selection(), clic.curseur) << clic.x << "," << clic.y;
     }
     ASSERT_EQ(z.zone.Premiere_ligne_visible(), 2u);
     z.zone.Cliquer(0, 0);
-    EXPECT_EQ(z.zone.SelStart(), 11u);
+    EXPECT_EQ(z.zone.Position_curseur(), 11u);
     z.zone.Cliquer(10, 26);
-    EXPECT_EQ(z.zone.SelStart(), 22u);
+    EXPECT_EQ(z.zone.Position_curseur(), 22u);
 }
 
 TEST(Zone_texte, UnClicApresUneLigneCoupeeResteSurCetteLigne) {
     Zone z("abc defgh", 0, 0);
     z.zone.Cliquer(100, 0);
-    EXPECT_EQ(z.zone.SelStart(), 3u);
+    EXPECT_EQ(z.zone.Position_curseur(), 3u);
 }
 
 } // namespace

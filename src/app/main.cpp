@@ -5,8 +5,9 @@
 #include "app/programme.h"
 
 int main() {
-    // Every clip plays on a short-lived thread of its own; with an allocation arena per
-    // thread, the memory those threads free would stay with the process as it types on.
+    // Besides the window's thread, the sound's threads and those the sound server's ALSA
+    // plugins start for each stream they open allocate as clips play. With an allocation
+    // arena per thread, the memory they free would stay with the process as it types on.
     mallopt(M_ARENA_MAX, 2);
     // The program takes no command line: Qt is given the program's name alone.
     int nombre_arguments = 1;

@@ -87,7 +87,7 @@ void Accessible_vue_texte::setSelection(int, int debut, int fin) {
 
 int Accessible_vue_texte::cursorPosition() const {
     const Zone_texte* zone = Vue().Zone();
-    return zone != nullptr ? static_cast<int>(zone->SelStart()) : 0;
+    return zone != nullptr ? static_cast<int>(zone->Position_curseur()) : 0;
 }
 
 void Accessible_vue_texte::setCursorPosition(int position) {

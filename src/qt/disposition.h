@@ -3,6 +3,8 @@
 #include <QRect>
 #include <array>
 
+#include "core/zone_texte/zone_texte.h"
+
 namespace okavire::qt {
 
 // The window's layout, in pixels of its client area.
@@ -12,7 +14,7 @@ inline constexpr const char* titre = "L'OKAVIRE";
 inline constexpr int largeur_client = 636;
 inline constexpr int hauteur_client = 434;
 
-inline constexpr QRect zone_texte{344, 0, 281, 153};
+inline constexpr QRect zone_texte{344, 0, largeur_zone_texte, hauteur_zone_texte};
 inline constexpr QRect gros_caractere{344, 104, 281, 417};
 inline constexpr int hauteur_police_gros_caractere = 320;
 inline constexpr const char* police_gros_caractere = "Liberation Mono";

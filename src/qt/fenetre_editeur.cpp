@@ -129,8 +129,8 @@ QLabel& Fenetre_editeur::Label(Etiquette etiquette) const {
 
 void Fenetre_editeur::Relier(Editeur& editeur) {
     editeur_ = &editeur;
-    vue_->Relier(editeur);
-    minuterie_.Sur_tic([this] { editeur_->Timer1Timer(); });
+    vue_->Relier(editeur.zone_texte, editeur);
+    minuterie_.Sur_tic([this] { editeur_->Tic_minuterie(); });
     if (isVisible()) {
         Demarrer();
     }
@@ -158,7 +158,7 @@ void Fenetre_editeur::Demarrer() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            editeur_->A_l_activation_de_la_fiche();
+            editeur_->Demarrer();
             vue_->setFocus(Qt::ActiveWindowFocusReason);
         },
         Qt::QueuedConnection);

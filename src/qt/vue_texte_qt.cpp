@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include "core/codage/cp1252.h"
-#include "core/editeur/editeur.h"
 #include "qt/accessible_vue_texte.h"
 #include "qt/geometrie_texte.h"
 #include "qt/traduction_touches.h"
@@ -63,14 +62,6 @@ Vue_texte_qt::Vue_texte_qt(QWidget* parent) : QWidget(parent) {
     Mesurer();
 }
 
-const Zone_texte* Vue_texte_qt::Zone() const {
-    return editeur_ != nullptr ? &editeur_->Memo2 : nullptr;
-}
-
-Zone_texte* Vue_texte_qt::Zone() {
-    return editeur_ != nullptr ? &editeur_->Memo2 : nullptr;
-}
-
 void Vue_texte_qt::Rafraichir() {
     repaint();
 }
@@ -107,30 +98,30 @@ void Vue_texte_qt::changeEvent(QEvent* evenement) {
 }
 
 template <typename Livraison> void Vue_texte_qt::Livrer(Livraison livraison) {
-    if (editeur_ == nullptr) {
+    if (zone_ == nullptr) {
         return;
     }
     if (!QAccessible::isActive()) {
-        livraison(*editeur_);
+        livraison();
         update();
         return;
     }
-    const std::string avant = editeur_->Memo2.Texte();
-    const std::size_t curseur_avant = editeur_->Memo2.SelStart();
-    livraison(*editeur_);
+    const std::string avant = zone_->Texte();
+    const std::size_t curseur_avant = zone_->Position_curseur();
+    livraison();
     update();
     Annoncer_changements(*this, {avant, curseur_avant},
-                         {editeur_->Memo2.Texte(), editeur_->Memo2.SelStart()});
+                         {zone_->Texte(), zone_->Position_curseur()});
 }
 
 void Vue_texte_qt::keyPressEvent(QKeyEvent* evenement) {
     const Touche_traduite touche =
         Traduire_touche(evenement->key(), evenement->text(), evenement->modifiers());
     const Modificateurs modificateurs = Modificateurs_de(evenement->modifiers());
-    Livrer([&](Editeur& editeur) {
-        editeur.Touche_enfoncee(touche.touche_virtuelle, modificateurs);
+    Livrer([&] {
+        recepteur_->Touche_enfoncee(touche.touche_virtuelle, modificateurs);
         for (const char caractere : touche.caracteres) {
-            editeur.Caractere_recu(static_cast<std::uint8_t>(caractere));
+            recepteur_->Caractere_recu(static_cast<std::uint8_t>(caractere));
         }
     });
 }
@@ -138,18 +129,18 @@ void Vue_texte_qt::keyPressEvent(QKeyEvent* evenement) {
 // A held key repeats as new presses only: the releases that come between them are not
 // the key's end.
 void Vue_texte_qt::keyReleaseEvent(QKeyEvent* evenement) {
-    if (evenement->isAutoRepeat() || editeur_ == nullptr) {
+    if (evenement->isAutoRepeat() || recepteur_ == nullptr) {
         return;
     }
-    editeur_->Touche_relachee(Touche_virtuelle(evenement->key()));
+    recepteur_->Touche_relachee(Touche_virtuelle(evenement->key()));
 }
 
 // A dead key's composed letter comes as the input method's commit: characters only.
 void Vue_texte_qt::inputMethodEvent(QInputMethodEvent* evenement) {
     const std::string caracteres = Octets_tapes(evenement->commitString());
-    Livrer([&](Editeur& editeur) {
+    Livrer([&] {
         for (const char caractere : caracteres) {
-            editeur.Caractere_recu(static_cast<std::uint8_t>(caractere));
+            recepteur_->Caractere_recu(static_cast<std::uint8_t>(caractere));
         }
     });
     evenement->accept();
@@ -158,7 +149,7 @@ void Vue_texte_qt::inputMethodEvent(QInputMethodEvent* evenement) {
 void Vue_texte_qt::mousePressEvent(QMouseEvent* evenement) {
     setFocus(Qt::MouseFocusReason);
     const QPoint point = evenement->position().toPoint();
-    Livrer([&](Editeur& editeur) { editeur.Memo2.Cliquer(point.x(), point.y()); });
+    Livrer([&] { zone_->Cliquer(point.x(), point.y()); });
 }
 
 void Vue_texte_qt::paintEvent(QPaintEvent*) {
@@ -193,7 +184,7 @@ void Vue_texte_qt::paintEvent(QPaintEvent*) {
         }
     }
     if (hasFocus()) {
-        const QRect curseur = geometrie.Rectangle(zone->SelStart());
+        const QRect curseur = geometrie.Rectangle(zone->Position_curseur());
         peintre.fillRect(QRect(curseur.left(), curseur.top(), largeur_curseur, curseur.height()),
                          palette().color(QPalette::Text));
     }

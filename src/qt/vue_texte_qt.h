@@ -5,29 +5,30 @@
 #include <array>
 #include <string>
 
+#include "core/plateforme/recepteur_touches.h"
 #include "core/plateforme/vue_texte.h"
 #include "core/zone_texte/zone_texte.h"
-
-namespace okavire {
-class Editeur;
-}
 
 namespace okavire::qt {
 
 // The text area: draws the editor's text area model (its word-wrapped lines, caret and
-// selection) and hands it the keys and clicks it receives. It keeps no text of its own.
-// Its own font measures the text, so the model wraps the lines as they are drawn.
+// selection), hands the keys it receives to the editor and the clicks to the model. It keeps no
+// text of its own. Its own font measures the text, so the model wraps the lines as they are drawn.
 class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
     Q_OBJECT
 
   public:
     explicit Vue_texte_qt(QWidget* parent);
 
-    // Keys and clicks go to the editor from now on; before, they are ignored.
-    void Relier(Editeur& editeur) { editeur_ = &editeur; }
+    // The model drawn, and where the keys go, from now on; before, keys and clicks are
+    // ignored.
+    void Relier(Zone_texte& zone, Recepteur_touches& recepteur) {
+        zone_ = &zone;
+        recepteur_ = &recepteur;
+    }
     // The model drawn, or none before the editor is connected.
-    const Zone_texte* Zone() const;
-    Zone_texte* Zone();
+    const Zone_texte* Zone() const { return zone_; }
+    Zone_texte* Zone() { return zone_; }
 
     void Rafraichir() override;
     void Prendre_focus() override;
@@ -50,11 +51,12 @@ class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
 
   private:
     void Mesurer();
-    // Runs one delivery to the editor, then repaints and tells a screen reader what
+    // Runs one delivery to the editor or the model, then repaints and tells a screen reader what
     // changed in the text and where the caret went.
     template <typename Livraison> void Livrer(Livraison livraison);
 
-    Editeur* editeur_ = nullptr;
+    Zone_texte* zone_ = nullptr;
+    Recepteur_touches* recepteur_ = nullptr;
     std::array<QChar, 256> caracteres_{};
     std::array<int, 256> largeurs_{};
     int hauteur_ligne_ = 0;

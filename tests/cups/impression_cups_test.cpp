@@ -35,7 +35,7 @@ class ImpressionCups : public testing::Test {
 
     // Prints the text with F11 and gives what the queue wrote.
     std::string Imprimer(Session_cups& s, const std::string& texte) {
-        s.session.editeur->Memo2.Remplacer_texte(texte);
+        s.session.editeur->zone_texte.Remplacer_texte(texte);
         s.session.Appuyer(f11);
         return ordonnanceur::Attendre_impression(deja_);
     }
@@ -96,7 +96,7 @@ TEST_F(ImpressionCups, SansImprimanteLaBoiteEtRienDImprime) {
         SCOPED_TRACE(c.nom);
         ordonnanceur::Effacer_sortie();
         Session_cups s;
-        s.session.editeur->Memo2.Remplacer_texte(texte_accentue);
+        s.session.editeur->zone_texte.Remplacer_texte(texte_accentue);
         ASSERT_TRUE(std::string(c.panne) == "supprimer" ? ordonnanceur::Supprimer_file()
                                                         : ordonnanceur::Outil(c.panne));
 
@@ -104,7 +104,7 @@ TEST_F(ImpressionCups, SansImprimanteLaBoiteEtRienDImprime) {
 
         EXPECT_EQ(s.session.Boites(), Lignes{c.boite});
         EXPECT_TRUE(s.session.Entendu().empty());
-        EXPECT_EQ(s.session.editeur->etat.touche_etendue, 1);
+        EXPECT_TRUE(s.session.editeur->annonceur.touche_etendue);
         EXPECT_EQ(s.session.Texte(), texte_accentue);
         EXPECT_FALSE(ordonnanceur::Sortie_existe());
 
@@ -147,7 +147,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
         Imprimante_interrompue interrompue(reelle, avant_les_lignes);
         Session_cups s(interrompue);
         const int deja = ordonnanceur::Travaux_termines();
-        s.session.editeur->Memo2.Remplacer_texte(texte_accentue);
+        s.session.editeur->zone_texte.Remplacer_texte(texte_accentue);
 
         s.session.Appuyer(f11);
 
@@ -172,7 +172,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
 // the scheduler goes on, the job given up on prints nothing, and the next F11 prints.
 TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     Session_cups s;
-    s.session.editeur->Memo2.Remplacer_texte(texte_accentue);
+    s.session.editeur->zone_texte.Remplacer_texte(texte_accentue);
     {
         ordonnanceur::Ordonnanceur_fige fige;
         for (const auto& [plus_tot, plus_tard] :
@@ -198,7 +198,7 @@ TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     const auto limite = Horloge::now() + marge;
     do {
         s.session.Oublier();
-        s.session.editeur->Memo2.Remplacer_texte("ensuite");
+        s.session.editeur->zone_texte.Remplacer_texte("ensuite");
         deja_ = ordonnanceur::Travaux_termines();
         s.session.Appuyer(f11);
     } while (!s.session.Boites().empty() && Horloge::now() < limite);

@@ -131,16 +131,16 @@ void Carte_de_test::Changer(const std::string& nom, const std::vector<long>& val
 }
 
 void Politique_mixer::Demarrer() {
-    etat.choix_entree = 0;
+    mixer.entree = Fonctions_mixer::Entree::ligne;
     mixer.niveau_enregistrement = 100;
-    etat.niveau_son = 1;
+    mixer.niveau_son = 1;
     mixer.mixer_actif = 1;
     mixer.Preparer_mixer();
     mixer.Regler_volume();
 }
 
 void Politique_mixer::Pas(std::uint8_t niveau) {
-    etat.niveau_son = niveau;
+    mixer.niveau_son = niveau;
     mixer.Regler_volume();
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/editeur/etat_editeur.h"
 #include "core/mixer/fonctions_mixer.h"
 #include "linux/mixer/mixer_alsa.h"
 #include "simulation/interface_simulee.h"
@@ -54,8 +53,7 @@ struct Politique_mixer {
     systeme::Mixer_alsa carte;
     support::Haut_parleur_simule sons{journal};
     simulation::Boite_simulee boite{journal};
-    Etat_editeur etat;
-    Fonctions_mixer mixer{carte, sons.haut_parleur, boite, etat};
+    Fonctions_mixer mixer{carte, sons.haut_parleur, boite};
 };
 
 } // namespace okavire::test

@@ -20,11 +20,11 @@ TEST(Minuterie_au_repos, S_arrete_apres_le_clip_et_repart_a_la_touche) {
     EXPECT_TRUE(minuterie.Est_active());
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(minuterie.Est_active());
-    EXPECT_EQ(session.editeur->etat.son_termine, 0);
+    EXPECT_FALSE(session.editeur->pilote.Son_termine());
 
     session.simule.wave.Avancer(1000);
     EXPECT_TRUE(Attendre([&] { return !minuterie.Est_active(); }));
-    EXPECT_EQ(session.editeur->etat.son_termine, 1);
+    EXPECT_TRUE(session.editeur->pilote.Son_termine());
     EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
 }
 
@@ -37,7 +37,7 @@ TEST(Minuterie_au_repos, Une_boite_fait_tourner_la_minuterie_au_repos) {
     int tics = 0;
     minuterie.Sur_tic([&] {
         ++tics;
-        session.editeur->Timer1Timer();
+        session.editeur->Tic_minuterie();
     });
     bool a_tourne = false;
     QTimer::singleShot(0, [&] {

@@ -1,95 +1,14 @@
 #include "core/editeur/editeur.h"
 
 namespace okavire {
-namespace {
 
-constexpr std::uint8_t code_correction = 126;
-constexpr std::uint8_t echap = touche::echap;
-constexpr std::uint8_t retour_arriere = touche::retour_arriere;
-
-// Key-downs that reach the dispatcher as 200 plus their code: Shift, Ctrl, Alt, Caps Lock,
-// the movement keys and Delete.
-bool Est_touche_speciale(std::uint16_t virtuelle) {
-    using namespace touche;
-    switch (virtuelle) {
-    case shift:
-    case ctrl:
-    case alt:
-    case verrou_majuscules:
-    case page_haut:
-    case page_bas:
-    case fin:
-    case debut:
-    case gauche:
-    case haut:
-    case droite:
-    case bas:
-    case suppr:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Est_parlable(std::uint8_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-        return true;
-    }
-    switch (c) {
-    case 13:
-    case 27:
-    case 32:
-    case 33:
-    case 34:
-    case 36:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 47:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
-    case 62:
-    case 63:
-    case 64:
-    case 91:
-    case 93:
-    case 123:
-    case 125:
-    case 224:
-    case 226:
-    case 231:
-    case 232:
-    case 233:
-    case 234:
-    case 235:
-    case 238:
-    case 239:
-    case 244:
-    case 249:
-    case 251:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
+// A key-down is spoken when it has a speech code: the function keys, the modifiers, the
+// movement keys, Delete and the volume key. The text area does not see Caps Lock, nor a
+// key that is not spoken (a letter's key-down: its character comes next).
 void Editeur::Appui_touche_etendue(std::uint16_t& virtuelle) {
-    etat.touche_etendue = 1;
-    if (virtuelle >= touche::f1 && virtuelle <= touche::f12) {
-        Traiter_touche(static_cast<std::uint8_t>(virtuelle));
-    } else if (Est_touche_speciale(virtuelle)) {
-        Traiter_touche(static_cast<std::uint8_t>(virtuelle + 200));
-    } else if (virtuelle == touche::volume) {
-        Traiter_touche(touche::volume);
+    annonceur.touche_etendue = true;
+    if (const auto code = Code_de_touche(virtuelle)) {
+        Traiter_touche(*code);
     } else {
         virtuelle = 0;
     }
@@ -97,47 +16,51 @@ void Editeur::Appui_touche_etendue(std::uint16_t& virtuelle) {
         virtuelle = 0;
     }
     if (virtuelle == touche::shift) {
-        etat.mode_majuscule = 0;
+        annonceur.mode_majuscule = false;
     }
 }
 
+// A typed character reaches the text area unless it was consumed; the correction is
+// handed on as Backspace.
 void Editeur::Appui_touche(std::uint8_t& touche) {
-    etat.touche_etendue = 0;
+    annonceur.touche_etendue = false;
     const std::uint8_t resultat = Traiter_touche(touche);
-    touche = resultat == code_correction ? retour_arriere : resultat;
+    touche = resultat == code_parole::correction ? touche::retour_arriere : resultat;
 }
 
 void Editeur::Relachement_touche_etendue(std::uint16_t& touche) {
     touche = 0;
 }
 
+// The code of a typed character or of a key-down: Escapes counted, the command done,
+// then the code spoken. Returns what the text area is to receive of a typed character: the
+// character itself when it is spoken, the correction for Backspace with nothing waiting to
+// be said, else 0. Backspace typed while speech waits is thus lost, as are the characters
+// that are not spoken.
 std::uint8_t Editeur::Traiter_touche(std::uint8_t code) {
+    const bool etendue = annonceur.touche_etendue;
     std::uint8_t resultat = 0;
-    std::uint8_t parlable = 0;
-    etat.longueur_texte = static_cast<std::int32_t>(Memo2.Longueur());
-    if (etat.touche_etendue == 0) {
-        Classer_touche(code, parlable, resultat);
-    }
-    if (code == retour_arriere && etat.file_parole.empty()) {
-        parlable = 1;
-        resultat = code_correction;
+    if (!etendue) {
+        resultat = Classer_touche(code) ? code : 0;
+        if (code == touche::retour_arriere && annonceur.file_parole.empty()) {
+            resultat = code_parole::correction;
+        }
     }
     if (Sequence_echap(code)) {
         return resultat;
     }
-    if (etat.echap_3 == 1) {
+    if (echappements == 3) {
         Quitter();
         return resultat;
     }
-    if (etat.touche_etendue == 1 && Executer_commande(code)) {
-        parlable = 1;
-        resultat = code >= 112 && code <= 123 ? static_cast<std::uint8_t>(code - 111) : code;
+    if (etendue) {
+        commandes.Executer_commande(code);
+        resultat = code;
     }
-    if (parlable == 1) {
-        etat.file_parole.push_back(static_cast<char>(resultat));
-        Annoncer_suivant();
-        if (resultat == 12) {
-            Dire_proprietes();
+    if (resultat != 0) {
+        annonceur.Dire(resultat);
+        if (resultat == code_parole::f12) {
+            proprietes.Dire_proprietes();
         }
     }
     return resultat;
@@ -145,37 +68,33 @@ std::uint8_t Editeur::Traiter_touche(std::uint8_t code) {
 
 // The Escape count: true when this Escape has been handled entirely (first and second).
 bool Editeur::Sequence_echap(std::uint8_t code) {
-    if (code != echap) {
-        etat.echap_1 = etat.echap_2 = etat.echap_3 = 0;
+    if (code != code_parole::echap) {
+        echappements = 0;
         return false;
     }
-    if (etat.echap_1 == 0) {
-        Jouer_clip("ECHAP.PHO");
-        etat.echap_1 = 1;
+    ++echappements;
+    if (echappements == 1) {
+        annonceur.Jouer_clip(Clip::echap);
         return true;
     }
-    if (etat.echap_2 == 0) {
-        Memo2.Remplacer_texte("");
-        Jouer_clip("EFFACEMENT_DU_TEXTE.PHO");
-        etat.echap_2 = 1;
+    if (echappements == 2) {
+        zone_texte.Remplacer_texte("");
+        annonceur.Jouer_clip(Clip::effacement_du_texte);
         return true;
     }
-    etat.echap_3 = 1;
     return false;
 }
 
-void Editeur::Classer_touche(std::uint8_t caractere, std::uint8_t& parlable, std::uint8_t& code) {
-    parlable = 0;
-    code = 0;
-    if (!Est_parlable(caractere)) {
-        return;
+// A spoken character other than Escape arms the end-of-text check, with the text's length
+// before the character goes in.
+bool Editeur::Classer_touche(std::uint8_t caractere) {
+    if (!Caractere_parle(caractere)) {
+        return false;
     }
-    if (caractere != echap) {
-        etat.longueur_avant = etat.longueur_texte;
-        etat.controle_fin = 1;
+    if (caractere != code_parole::echap) {
+        annonceur.Armer_controle_fin(zone_texte.Longueur());
     }
-    parlable = 1;
-    code = caractere;
+    return true;
 }
 
 } // namespace okavire

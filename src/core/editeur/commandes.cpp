@@ -1,4 +1,4 @@
-#include "core/editeur/editeur.h"
+#include "core/editeur/commandes.h"
 
 #include <utility>
 
@@ -12,92 +12,85 @@ const std::string fichier_mantisse = "FICHIER.FIC";
 
 } // namespace
 
-// The work of the function keys, the volume key and Alt, done before their code is
-// spoken. Every key-down code that reaches here is one of them.
-bool Editeur::Executer_commande(std::uint8_t code) {
-    const std::string& mantisse = etat.mantisse;
+void Commandes::Executer_commande(std::uint8_t code) {
+    using namespace code_parole;
     switch (code) {
-    case 112:
+    case f1:
         Charger_texte("AIDE.TXT");
         break;
-    case 113:
+    case f2:
         Sauver_deux_generations();
         break;
-    case 114:
+    case f3:
         Charger_texte(mantisse + ".TXT");
         break;
-    case 115:
+    case f4:
         Charger_texte(mantisse + ".PAS");
         break;
-    case 116: {
-        const std::string texte = Texte_a_ecrire();
-        fichiers.Ecrire_fichier(disquette + mantisse + ".TXT", texte);
-        fichiers.Ecrire_fichier(disquette + mantisse + ".PAS", texte);
+    case f5:
+        Sauver_sur_disquette();
         break;
-    }
-    case 117:
+    case f6:
         Ajouter_copie_disquette(disquette + mantisse + ".TXT");
         break;
-    case 118:
-        etat.mode_lecture = 0;
+    case f7:
+        annonceur_.mode = Mode_lecture::standard;
         break;
-    case 119:
-        etat.mode_lecture = 1;
+    case f8:
+        annonceur_.mode = Mode_lecture::lecture;
         break;
-    case 120:
-        Ajouter_au_texte(fichiers.Lire_texte(fichier_mantisse).value_or(std::string()));
+    case f9:
+        Ajouter_au_texte(fichiers_.Lire_texte(fichier_mantisse).value_or(std::string()));
         break;
-    case 121:
+    case f10:
         Changer_mantisse();
         break;
-    case 122:
+    case f11:
         Imprimer_texte();
-        etat.touche_etendue = 0;
+        // Its code is then announced as a character's: it clears the giant glyph alike.
+        annonceur_.touche_etendue = false;
         break;
-    case 123:
-        break;
-    case 222:
+    case son:
         Pas_de_volume_suivant();
         break;
-    case 218:
-        etat.dire_shift = etat.dire_shift == 1 ? 0 : 1;
+    case alt:
+        annonceur_.dire_shift = !annonceur_.dire_shift;
         break;
     default:
-        return code > 200;
+        break;
     }
-    return true;
 }
 
 // Text files are read whole: a text cut short here would be saved cut by the next F2. The
 // text takes the file's encoding, in which F2 and F5 write it back; after a failed read it
 // is an empty text of the editor's own, in code page 1252.
-void Editeur::Charger_texte(const std::string& nom) {
-    Texte_fichier lu = Decoder_fichier(fichiers.Lire_texte(nom).value_or(std::string()));
-    Memo2.Remplacer_texte(std::move(lu.texte));
-    etat.codage_texte = lu.codage;
-    plateforme_.vue_texte.Rafraichir();
+void Commandes::Charger_texte(const std::string& nom) {
+    Texte_fichier lu = Decoder_fichier(fichiers_.Lire_texte(nom).value_or(std::string()));
+    zone_texte_.Remplacer_texte(std::move(lu.texte));
+    codage_texte = lu.codage;
+    vue_texte_.Rafraichir();
 }
 
 // The floppy's copy is read in its own encoding. Appended to an empty text it is in effect
 // loaded, and the text takes its encoding; a text already there keeps its own.
-void Editeur::Ajouter_copie_disquette(const std::string& nom) {
-    Texte_fichier lu = Decoder_fichier(fichiers.Lire_texte(nom).value_or(std::string()));
-    if (Memo2.Longueur() == 0) {
-        etat.codage_texte = lu.codage;
+void Commandes::Ajouter_copie_disquette(const std::string& nom) {
+    Texte_fichier lu = Decoder_fichier(fichiers_.Lire_texte(nom).value_or(std::string()));
+    if (zone_texte_.Longueur() == 0) {
+        codage_texte = lu.codage;
     }
     Ajouter_au_texte(lu.texte);
 }
 
 // F6 and F9 put what they read at the end of the text, with nothing between. The stem
 // that F9 appends is the editor's own bytes, as the file names use it.
-void Editeur::Ajouter_au_texte(const std::string& ajout) {
-    Memo2.Remplacer_texte(Memo2.Texte() + ajout);
-    plateforme_.vue_texte.Rafraichir();
+void Commandes::Ajouter_au_texte(const std::string& ajout) {
+    zone_texte_.Remplacer_texte(zone_texte_.Texte() + ajout);
+    vue_texte_.Rafraichir();
 }
 
 // The text as its file holds it: in the encoding it was read in.
-std::string Editeur::Texte_a_ecrire() const {
-    return Encoder_fichier(Memo2.Texte(), etat.codage_texte);
+std::string Commandes::Texte_a_ecrire() const {
+    return Encoder_fichier(zone_texte_.Texte(), codage_texte);
 }
 
 // The text saved last moves to the ".PAS" file byte for byte, whatever its encoding; the
@@ -106,37 +99,45 @@ std::string Editeur::Texte_a_ecrire() const {
 // missing one is created, empty, as on the very first save. When the last save cannot be
 // copied to ".PAS" (a full disk, a size limit), ".TXT" keeps it: replacing it would lose
 // the only copy; the text stays in the text area.
-void Editeur::Sauver_deux_generations() {
-    const std::string pas = etat.mantisse + ".PAS";
-    const auto precedent = fichiers.Lire_texte(etat.mantisse + ".TXT");
+void Commandes::Sauver_deux_generations() {
+    const std::string pas = mantisse + ".PAS";
+    const auto precedent = fichiers_.Lire_texte(mantisse + ".TXT");
     if (precedent) {
-        if (!fichiers.Ecrire_fichier(pas, *precedent)) {
+        if (!fichiers_.Ecrire_fichier(pas, *precedent)) {
             return;
         }
-    } else if (!fichiers.Fichier_existe(pas)) {
-        fichiers.Ecrire_fichier(pas, "");
+    } else if (!fichiers_.Fichier_existe(pas)) {
+        fichiers_.Ecrire_fichier(pas, "");
     }
-    fichiers.Ecrire_fichier(etat.mantisse + ".TXT", Texte_a_ecrire());
+    fichiers_.Ecrire_fichier(mantisse + ".TXT", Texte_a_ecrire());
+}
+
+// F5 writes the same text to both files of the floppy.
+void Commandes::Sauver_sur_disquette() {
+    const std::string texte = Texte_a_ecrire();
+    fichiers_.Ecrire_fichier(disquette + mantisse + ".TXT", texte);
+    fichiers_.Ecrire_fichier(disquette + mantisse + ".PAS", texte);
 }
 
 // The whole text becomes the stem of the file names; its two files are created if missing.
-void Editeur::Changer_mantisse() {
-    const std::string texte = Memo2.Texte();
-    fichiers.Ecrire_fichier(fichier_mantisse, texte);
+void Commandes::Changer_mantisse() {
+    const std::string texte = zone_texte_.Texte();
+    fichiers_.Ecrire_fichier(fichier_mantisse, texte);
     for (const char* extension : {".TXT", ".PAS"}) {
-        if (!fichiers.Fichier_existe(texte + extension)) {
-            fichiers.Ecrire_fichier(texte + extension, "");
+        if (!fichiers_.Fichier_existe(texte + extension)) {
+            fichiers_.Ecrire_fichier(texte + extension, "");
         }
     }
-    etat.mantisse = texte;
+    mantisse = texte;
 }
 
 // Steps 1 (loudest) to 6 (softest), wrapping back to the loudest; heard at the new level.
-void Editeur::Pas_de_volume_suivant() {
-    if (etat.niveau_son >= 1 && etat.niveau_son <= 6) {
-        etat.niveau_son = etat.niveau_son == 6 ? 1 : static_cast<std::uint8_t>(etat.niveau_son + 1);
+void Commandes::Pas_de_volume_suivant() {
+    std::uint8_t& niveau = mixer_.niveau_son;
+    if (niveau >= 1 && niveau <= 6) {
+        niveau = niveau == 6 ? 1 : static_cast<std::uint8_t>(niveau + 1);
     }
-    mixer.Regler_volume();
+    mixer_.Regler_volume();
 }
 
 } // namespace okavire

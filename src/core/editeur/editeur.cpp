@@ -5,11 +5,16 @@
 namespace okavire {
 
 Editeur::Editeur(Plateforme& plateforme)
-    : Memo2(plateforme.mesure, largeur_memo, hauteur_memo),
+    : zone_texte(plateforme.mesure, largeur_zone_texte, hauteur_zone_texte),
       haut_parleur(plateforme.version, plateforme.bip, plateforme.ports, plateforme.horloge),
       fichiers(haut_parleur, plateforme.boite), wave(plateforme.wave, plateforme.boite),
-      pilote(etat, wave, haut_parleur, plateforme.boite),
-      mixer(plateforme.mixer, haut_parleur, plateforme.boite, etat), plateforme_(plateforme) {}
+      pilote(wave, haut_parleur, plateforme.boite),
+      mixer(plateforme.mixer, haut_parleur, plateforme.boite),
+      annonceur(zone_texte, banque, pilote, plateforme.etiquettes),
+      proprietes(zone_texte, annonceur, haut_parleur),
+      commandes(zone_texte, fichiers, mixer, annonceur, plateforme.vue_texte,
+                plateforme.imprimante),
+      plateforme_(plateforme) {}
 
 // Each key may start a clip or arm the timer's work: the timer is woken after each.
 void Editeur::Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modificateurs) {
@@ -18,7 +23,7 @@ void Editeur::Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modi
     try {
         Appui_touche_etendue(touche_virtuelle);
         if (touche_virtuelle != 0) {
-            Memo2.Recevoir_touche(touche_virtuelle, modificateurs);
+            zone_texte.Recevoir_touche(touche_virtuelle, modificateurs);
         }
     } catch (const Erreur_plateforme& erreur) {
         plateforme_.boite.Afficher_erreur_plateforme(erreur.what());
@@ -29,7 +34,7 @@ void Editeur::Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modi
 void Editeur::Caractere_recu(std::uint8_t caractere) {
     Appui_touche(caractere);
     if (caractere != 0) {
-        Memo2.Recevoir_caractere(caractere);
+        zone_texte.Recevoir_caractere(caractere);
     }
     Adapter_minuterie();
 }

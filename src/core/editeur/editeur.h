@@ -3,38 +3,40 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editeur/etat_editeur.h"
+#include "core/editeur/commandes.h"
 #include "core/fichiers/fonctions_fichiers.h"
 #include "core/haut_parleur/fonctions_haut_parleur.h"
 #include "core/mixer/fonctions_mixer.h"
+#include "core/parole/annonceur.h"
 #include "core/parole/banque_sons.h"
+#include "core/parole/proprietes.h"
 #include "core/plateforme/plateforme.h"
+#include "core/plateforme/recepteur_touches.h"
 #include "core/son/fonctions_wave.h"
 #include "core/son/pilote_son.h"
 #include "core/zone_texte/zone_texte.h"
 
 namespace okavire {
 
-// The editor window's behaviour: the state of a run, the key handlers and their
-// dispatcher, the speech, the commands, start-up and leaving. It owns one object per unit
-// of the program; every call comes from the window's thread.
-class Editeur {
+// The editor window's behaviour: it takes the window's events (keys, the first
+// activation, the timer's ticks) and hands each to the part that owns it: the text area,
+// the announcer, the commands, the properties, the sound and the mixer. Every call comes
+// from the window's thread.
+class Editeur : public Recepteur_touches {
   public:
-    static constexpr int largeur_memo = 281;
-    static constexpr int hauteur_memo = 153;
-
     explicit Editeur(Plateforme& plateforme);
     Editeur(const Editeur&) = delete;
     Editeur& operator=(const Editeur&) = delete;
 
-    // What the window framework delivers: a key-down, a character, a key-up, each first
-    // through the handlers, then to the text area when the handler left it; the window's
-    // first activation; a tick of the 1 ms timer.
-    void Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modificateurs);
-    void Caractere_recu(std::uint8_t caractere);
-    void Touche_relachee(std::uint16_t touche_virtuelle);
-    void A_l_activation_de_la_fiche();
-    void Timer1Timer();
+    // Each key goes first through the handlers, then to the text area when the handler
+    // left it.
+    void Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modificateurs) override;
+    void Caractere_recu(std::uint8_t caractere) override;
+    void Touche_relachee(std::uint16_t touche_virtuelle) override;
+    // The window's first activation: the start-up.
+    void Demarrer();
+    // A tick of the 1 ms timer.
+    void Tic_minuterie();
     // Whether the next tick has anything to do: a clip playing or an earlier one not yet
     // released, a start or release of a clip not returned, an end-of-text check or a reading
     // pending. When none is, the timer rests until a key starts something.
@@ -49,47 +51,28 @@ class Editeur {
     void Appui_touche(std::uint8_t& touche);
     void Relachement_touche_etendue(std::uint16_t& touche);
 
-    Etat_editeur etat;
-    Zone_texte Memo2;
+    Zone_texte zone_texte;
     Fonctions_haut_parleur haut_parleur;
     Fonctions_fichiers fichiers;
     Fonctions_wave wave;
     Pilote_son pilote;
     Fonctions_mixer mixer;
     Banque_sons banque;
+    Annonceur annonceur;
+    Proprietes proprietes;
+    Commandes commandes;
+
+    std::uint8_t echappements = 0; // Escapes typed in a row, up to the third that leaves
+    bool carte_presente = false;   // the sound-card check passed
+    bool ecran_veille = false;     // the screen saver was active at start
 
   private:
-    // Keyboard.
     std::uint8_t Traiter_touche(std::uint8_t code);
-    void Classer_touche(std::uint8_t caractere, std::uint8_t& parlable, std::uint8_t& code);
+    bool Classer_touche(std::uint8_t caractere);
     bool Sequence_echap(std::uint8_t code);
-    // Commands of the key-down path; true when the code is one of them.
-    bool Executer_commande(std::uint8_t code);
-    void Charger_texte(const std::string& nom);
-    void Ajouter_copie_disquette(const std::string& nom);
-    void Ajouter_au_texte(const std::string& ajout);
-    std::string Texte_a_ecrire() const;
-    void Sauver_deux_generations();
-    void Changer_mantisse();
-    void Pas_de_volume_suivant();
-
-    // Speech.
     void Executer_tic();
     void Adapter_minuterie();
-    std::uint8_t Extraire_code();
-    void Annoncer_suivant();
-    void Afficher_gros_caractere(std::uint8_t code);
-    void Jouer_clip(std::string_view fichier);
     void Charger_sons();
-    void Controler_fin_du_texte();
-    void Lire_sous_curseur();
-    void Annoncer_casse(std::uint8_t code);
-    void Vider_touches_en_attente();
-    void Dire_proprietes();
-    void Dire_nombre(const std::string& texte);
-
-    // Printing, start-up and leaving, identity captions.
-    void Imprimer_texte();
     void Quitter();
     void Afficher_identite();
 

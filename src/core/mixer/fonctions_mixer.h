@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/editeur/etat_editeur.h"
 #include "core/haut_parleur/fonctions_haut_parleur.h"
 #include "core/mixer/fonctions_mixer_donnees.h"
 #include "core/plateforme/boite_message.h"
@@ -20,8 +19,8 @@ namespace okavire {
 class Fonctions_mixer {
   public:
     Fonctions_mixer(Peripherique_mixer& mixer, Fonctions_haut_parleur& haut_parleur,
-                    Boite_message& boite, const Etat_editeur& etat)
-        : mixer_(mixer), haut_parleur_(haut_parleur), boite_(boite), etat_(etat) {}
+                    Boite_message& boite)
+        : mixer_(mixer), haut_parleur_(haut_parleur), boite_(boite) {}
 
     // Start-up: master level 20 %, and the user told when there is no mixer or no speakers.
     void Preparer_mixer();
@@ -61,7 +60,12 @@ class Fonctions_mixer {
     void Lire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
                       std::uint32_t elements, std::uint8_t& valeur);
 
+    // The input recorded.
+    enum class Entree : std::uint8_t { ligne, microphone };
+
     // Switch and set-up parameters.
+    std::uint8_t niveau_son = 32; // the user's volume step, 1 (loudest) to 6; blank before start-up
+    Entree entree = Entree::ligne;
     std::uint8_t mixer_actif = 0;
     std::int32_t volume_gauche = 0;
     std::int32_t volume_droit = 0;
@@ -109,7 +113,7 @@ class Fonctions_mixer {
     void Sauver(Reglage_sauve& sauve, const Info_controle& controle);
     void Sauver(Octet_sauve& sauve, const Info_controle& controle);
     void Sauver(Muet_sauve& sauve, const Info_controle& controle);
-    bool Entree_est_micro() const { return etat_.choix_entree == 1; }
+    bool Entree_est_micro() const { return entree == Entree::microphone; }
     void Regler_haut_parleurs();
     void Allumer_elements_haut_parleurs(const Info_controle& liste);
     void Regler_sortie_wave();
@@ -135,7 +139,6 @@ class Fonctions_mixer {
     Peripherique_mixer& mixer_;
     Fonctions_haut_parleur& haut_parleur_;
     Boite_message& boite_;
-    const Etat_editeur& etat_;
     std::unique_ptr<Structures_appel> structures_;
 
     // The speakers destination's sources, searched for the input by name.

@@ -37,7 +37,7 @@ void Fonctions_mixer::Signaler(const std::string& texte) {
 
 void Fonctions_mixer::Regler_volume() {
     volume_wave = 100;
-    const std::uint8_t pas = etat_.niveau_son;
+    const std::uint8_t pas = niveau_son;
     if (pas >= 1 && pas <= pourcentages_des_pas.size()) {
         volume_gauche = pourcentages_des_pas[pas - 1];
     }

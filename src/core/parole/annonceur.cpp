@@ -1,80 +1,78 @@
+#include "core/parole/annonceur.h"
+
 #include "core/codage/cp1252.h"
-#include "core/editeur/editeur.h"
-#include "core/parole/accents.h"
 
 namespace okavire {
-namespace {
 
-constexpr std::uint8_t rien_a_dire = 255;
-constexpr std::uint8_t code_shift = 216;
-constexpr std::uint8_t code_verrou_majuscules = 220;
+Annonceur::Annonceur(const Zone_texte& zone_texte, const Banque_sons& banque, Pilote_son& pilote,
+                     Etiquettes& etiquettes)
+    : zone_texte_(zone_texte), banque_(banque), pilote_(pilote), etiquettes_(etiquettes) {}
 
-bool Est_minuscule(std::uint8_t code) {
-    return code >= 'a' && code <= 'z';
+void Annonceur::Dire(std::uint8_t code) {
+    file_parole.push_back(static_cast<char>(code));
+    Annoncer_suivant();
 }
 
-bool Est_deplacement(std::uint8_t code) {
-    return code >= 233 && code <= 240;
+void Annonceur::Jouer_clip(Clip clip) {
+    pilote_.Jouer_son(banque_.Son(clip));
 }
 
-} // namespace
-
-std::uint8_t Editeur::Extraire_code() {
-    if (etat.file_parole.empty()) {
-        return rien_a_dire;
+std::uint8_t Annonceur::Extraire_code() {
+    if (file_parole.empty()) {
+        return code_parole::rien_a_dire;
     }
-    const auto code = static_cast<std::uint8_t>(etat.file_parole.front());
-    etat.file_parole.erase(0, 1);
+    const auto code = static_cast<std::uint8_t>(file_parole.front());
+    file_parole.erase(0, 1);
     return code;
 }
 
-void Editeur::Annoncer_suivant() {
-    etat.code_courant = Extraire_code();
-    Afficher_gros_caractere(etat.code_courant);
-    if (etat.touche_etendue == 0) {
-        etat.code_courant = Code_accent(etat.code_courant);
+void Annonceur::Annoncer_suivant() {
+    code_courant = Extraire_code();
+    Afficher_gros_caractere(code_courant);
+    if (!touche_etendue) {
+        code_courant = Code_accent(code_courant);
     }
-    if (etat.touche_etendue == 1) {
-        etat.touche_etendue = 0;
-    }
-    if (Est_minuscule(etat.code_courant)) {
-        etat.code_courant = static_cast<std::uint8_t>(etat.code_courant - 32);
-    }
-    const std::uint8_t code = etat.code_courant;
-    if (etat.mode_majuscule == 1 && code == code_verrou_majuscules) {
+    touche_etendue = false;
+    code_courant = Code_de_capitale(code_courant);
+    const std::uint8_t code = code_courant;
+    if (mode_majuscule && code == code_parole::majuscules) {
         return;
     }
-    if (code == code_verrou_majuscules) {
-        etat.mode_majuscule = 1;
+    if (code == code_parole::majuscules) {
+        mode_majuscule = true;
     }
-    if (code == code_shift) {
-        etat.mode_majuscule = 0;
+    if (code == code_parole::shift) {
+        mode_majuscule = false;
     }
-    if (etat.mode_lecture == 1 && Est_deplacement(code)) {
-        etat.lecture_demandee = 1;
+    if (mode == Mode_lecture::lecture && Est_code_deplacement(code)) {
+        lecture_demandee = true;
         return;
     }
-    if ((code == code_shift && etat.dire_shift == 0) || code == rien_a_dire) {
+    if ((code == code_parole::shift && !dire_shift) || code == code_parole::rien_a_dire) {
         return;
     }
-    etat.son_courant = &banque.Choisir_son(code);
-    pilote.Jouer_son(*etat.son_courant);
+    pilote_.Jouer_son(banque_.Choisir_son(code));
 }
 
 // The giant glyph shows the character as typed; a function key clears it; the other
 // key-downs leave the last character typed. It is repainted before the clip starts.
-void Editeur::Afficher_gros_caractere(std::uint8_t code) {
-    if (etat.touche_etendue == 0) {
-        const std::string legende = code >= 32 ? std::string(1, static_cast<char>(code)) : " ";
-        plateforme_.etiquettes.Definir_legende(Etiquette::gros_caractere, Vers_utf8(legende));
-    } else if (code <= 31) {
-        plateforme_.etiquettes.Definir_legende(Etiquette::gros_caractere, " ");
+void Annonceur::Afficher_gros_caractere(std::uint8_t code) {
+    if (!touche_etendue) {
+        const std::string legende = code >= ' ' ? std::string(1, static_cast<char>(code)) : " ";
+        etiquettes_.Definir_legende(Etiquette::gros_caractere, Vers_utf8(legende));
+    } else if (Est_code_fonction(code)) {
+        etiquettes_.Definir_legende(Etiquette::gros_caractere, " ");
     }
-    plateforme_.etiquettes.Rafraichir(Etiquette::gros_caractere);
+    etiquettes_.Rafraichir(Etiquette::gros_caractere);
 }
 
-void Editeur::Jouer_clip(std::string_view fichier) {
-    pilote.Jouer_son(banque.Clip(fichier));
+void Annonceur::Reprendre_au_depart(Fenetre& fenetre) {
+    file_parole.clear();
+    mode_majuscule = false;
+    minuscule_dite = true;
+    mode = Mode_lecture::standard;
+    lecture_demandee = false;
+    fenetre_editeur = &fenetre;
 }
 
 } // namespace okavire

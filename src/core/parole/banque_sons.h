@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/parole/codes_parole.h"
+
 namespace okavire {
 
 // The clips of the voice, read once at start-up so that a key is spoken without touching
-// the disk, and the table from speech codes to clips.
+// the disk.
 class Banque_sons {
   public:
     // The clip of codes that have none: one sample at the middle level, heard as nothing.
@@ -24,13 +26,13 @@ class Banque_sons {
     // Reads every clip file, in load order, through the given whole-file read; a clip
     // whose read failed is empty.
     void Charger(const std::function<std::string(const std::string&)>& lire_fichier);
-    // The clip of a file of the load list (empty before loading).
-    const std::string& Clip(std::string_view fichier) const;
+    // A clip's samples (empty before loading).
+    const std::string& Son(Clip clip) const { return clips_[static_cast<std::size_t>(clip)]; }
     // The clip of a speech code, or the silent clip.
     const std::string& Choisir_son(std::uint8_t code) const;
 
   private:
-    std::vector<std::string> clips_ = std::vector<std::string>(Liste_chargement().size());
+    std::array<std::string, nombre_clips> clips_;
 };
 
 } // namespace okavire

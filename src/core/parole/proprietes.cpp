@@ -1,4 +1,4 @@
-#include "core/editeur/editeur.h"
+#include "core/parole/proprietes.h"
 
 namespace okavire {
 namespace {
@@ -31,29 +31,30 @@ Position_texte Calculer_position(const std::string& texte, std::size_t curseur) 
 
 } // namespace
 
-void Editeur::Dire_proprietes() {
-    const std::string& texte = Memo2.Texte();
-    etat.longueur_texte = static_cast<std::int32_t>(texte.size());
+void Proprietes::Dire_proprietes() {
+    const std::string& texte = zone_texte_.Texte();
+    longueur_texte = static_cast<std::int32_t>(texte.size());
     // The caret's place is the selection's start, whichever way the selection was made.
-    const std::size_t curseur = Memo2.Debut_selection();
-    etat.position_curseur = static_cast<std::int32_t>(curseur) + 1;
+    const std::size_t curseur = zone_texte_.Debut_selection();
+    position_curseur = static_cast<std::int32_t>(curseur) + 1;
     const Position_texte position = Calculer_position(texte, curseur);
-    etat.colonne = position.colonne;
+    colonne = position.colonne;
 
-    Jouer_clip("NB_DE_CARACTERES.PHO");
-    Dire_nombre(std::to_string(etat.longueur_texte));
-    haut_parleur.Attendre(500);
-    Jouer_clip("NUMERO_DE_LIGNE.PHO");
-    Dire_nombre(std::to_string(position.ligne));
-    haut_parleur.Attendre(500);
-    Jouer_clip("POSITION_DANS_LIGNE.PHO");
-    Dire_nombre(std::to_string(etat.colonne));
+    annonceur_.Jouer_clip(Clip::nombre_de_caracteres);
+    Dire_nombre(longueur_texte);
+    haut_parleur_.Attendre(500);
+    annonceur_.Jouer_clip(Clip::numero_de_ligne);
+    Dire_nombre(position.ligne);
+    haut_parleur_.Attendre(500);
+    annonceur_.Jouer_clip(Clip::position_dans_ligne);
+    Dire_nombre(colonne);
 }
 
-void Editeur::Dire_nombre(const std::string& texte) {
-    for (const char chiffre : texte) {
+// Each digit's clip is the one its typed character is spoken with.
+void Proprietes::Dire_nombre(std::int32_t nombre) {
+    for (const char chiffre : std::to_string(nombre)) {
         if (chiffre >= '0' && chiffre <= '9') {
-            Jouer_clip(std::string(1, chiffre) + ".PHO");
+            annonceur_.Jouer_clip(*Clip_du_code(static_cast<std::uint8_t>(chiffre)));
         }
     }
 }

@@ -10,8 +10,10 @@ class Fenetre {
     virtual void Fermer() = 0;
     // Repaints the whole window at once.
     virtual void Rafraichir() = 0;
-    // Removes one key message (key-down, key-up, character) waiting for the window or
-    // its text area, without dispatching it; false when none was waiting.
+    // Removes key messages (key-down, key-up, character) waiting for the window or its text
+    // area, without dispatching them: at least one, perhaps every one waiting at once (the
+    // Qt window drops them all at its first call). False when none was removed; the caller
+    // calls again until then.
     virtual bool Retirer_message_touche() = 0;
 };
 

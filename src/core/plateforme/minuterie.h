@@ -3,7 +3,7 @@
 namespace okavire {
 
 // The window's 1 ms timer. It runs from the window's creation; each tick calls the
-// editor's Timer1Timer on the window's thread.
+// editor's Tic_minuterie on the window's thread.
 //
 // Between its activation and its deactivation the timer may rest: the editor lets it rest
 // after a tick that found nothing pending, and wakes it as soon as it starts something that

@@ -5,9 +5,9 @@
 
 namespace okavire {
 
-Pilote_son::Pilote_son(Etat_editeur& etat, Fonctions_wave& wave,
-                       Fonctions_haut_parleur& haut_parleur, Boite_message& boite)
-    : etat_(etat), wave_(wave), haut_parleur_(haut_parleur), boite_(boite) {}
+Pilote_son::Pilote_son(Fonctions_wave& wave, Fonctions_haut_parleur& haut_parleur,
+                       Boite_message& boite)
+    : wave_(wave), haut_parleur_(haut_parleur), boite_(boite) {}
 
 Pilote_son::~Pilote_son() {
     for (const auto& ouverture : ouvertures_) {
@@ -82,7 +82,7 @@ void Pilote_son::Devenir_courante(Ouverture& ouverture) {
         dernier_fini_ = ouverture.numero;
     }
     courante_ = &ouverture;
-    etat_.son_termine = 0;
+    son_termine_ = false;
 }
 
 bool Pilote_son::Est_vide(const Ouverture& ouverture) {
@@ -155,28 +155,27 @@ void Pilote_son::Liberer_sortie(Ouverture& ouverture) {
 void Pilote_son::Oublier(const Ouverture& ouverture) {
     if (&ouverture == courante_) {
         courante_ = nullptr;
-        etat_.son_termine = 1;
+        son_termine_ = true;
     }
     std::erase_if(ouvertures_, [&](const auto& suivie) { return suivie.get() == &ouverture; });
 }
 
-void Pilote_son::Verifier_carte_son(std::uint8_t& carte_presente) {
-    carte_presente = 1;
+bool Pilote_son::Verifier_carte_son() {
     wave_.Capacites_son();
     if (wave_.nombre_entrees == 0 || wave_.nombre_sorties == 0) {
-        Refuser_carte(carte_presente, "Fonctionnement impossible car il n'y a pas de carte son.");
-        return;
+        return Refuser_carte("Fonctionnement impossible car il n'y a pas de carte son.");
     }
     if ((wave_.formats_sortie & format_11025_mono_8_bits) == 0) {
-        Refuser_carte(carte_presente, "Fonctionnement impossible car le format minimum requis "
-                                      "pour la carte son n'est pas disponible.");
+        return Refuser_carte("Fonctionnement impossible car le format minimum requis "
+                             "pour la carte son n'est pas disponible.");
     }
+    return true;
 }
 
-void Pilote_son::Refuser_carte(std::uint8_t& carte_presente, const char* message) {
+bool Pilote_son::Refuser_carte(const char* message) {
     haut_parleur_.Tonalite(1000, 300);
     boite_.Afficher_erreur(message);
-    carte_presente = 0;
+    return false;
 }
 
 } // namespace okavire

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/editeur/etat_editeur.h"
 #include "core/haut_parleur/fonctions_haut_parleur.h"
 #include "core/plateforme/boite_message.h"
 #include "core/son/fonctions_wave.h"
@@ -15,32 +14,32 @@ namespace okavire {
 
 // Plays the clips on output device 0, one opening of the device per clip, and releases
 // each opening once its clip is over, found by polling from the timer. `son_termine`
-// follows the newest clip only; earlier openings are tracked until their own end, so that
-// nothing is cut short and nothing leaks however fast clips are started.
+// (true while no clip plays) follows the newest clip only; earlier openings are tracked until their
+// own end, so that nothing is cut short and nothing leaks however fast clips are started.
 //
 // Every call may show a modal box, during which the timer keeps ticking and may call back
 // in: an opening that a call is busy with is left alone by the others.
 class Pilote_son {
   public:
-    Pilote_son(Etat_editeur& etat, Fonctions_wave& wave, Fonctions_haut_parleur& haut_parleur,
-               Boite_message& boite);
+    Pilote_son(Fonctions_wave& wave, Fonctions_haut_parleur& haut_parleur, Boite_message& boite);
     // Stops and closes what still plays, so that the device lets go of the clips' memory.
     ~Pilote_son();
     Pilote_son(const Pilote_son&) = delete;
     Pilote_son& operator=(const Pilote_son&) = delete;
 
     // Starts the clip (raw samples) and returns at once, without waiting for it or stopping
-    // an earlier one; `son_termine` becomes 0. A clip that cannot be set up is not played,
+    // an earlier one; `son_termine` becomes false. A clip that cannot be set up is not played,
     // and the state stays as it was.
     void Jouer_son(const std::string& clip);
-    // While `son_termine` is 0: releases the newest clip once the device has played it,
-    // and sets `son_termine` to 1.
+    // While `son_termine` is false: releases the newest clip once the device has played it,
+    // and sets `son_termine`.
     void Verifier_fin_son();
+    bool Son_termine() const { return son_termine_; }
     // At every tick, first: releases the earlier openings whose clip is over.
     void Ramasser_ouvertures();
-    // At start-up: 1 when the wave devices can play the clips, else 0 after a tone and a
-    // box telling why.
-    void Verifier_carte_son(std::uint8_t& carte_presente);
+    // At start-up: true when the wave devices can play the clips, else false after a tone
+    // and a box telling why.
+    bool Verifier_carte_son();
     std::size_t Ouvertures_en_cours() const { return ouvertures_.size(); }
     // True while a start or a release of a clip has not returned, perhaps because it shows
     // a box: what follows a clip must wait until that call is over.
@@ -87,9 +86,8 @@ class Pilote_son {
     void Liberer_sortie(Ouverture& ouverture);
     void Oublier(const Ouverture& ouverture);
 
-    void Refuser_carte(std::uint8_t& carte_presente, const char* message);
+    bool Refuser_carte(const char* message);
 
-    Etat_editeur& etat_;
     Fonctions_wave& wave_;
     Fonctions_haut_parleur& haut_parleur_;
     Boite_message& boite_;
@@ -99,6 +97,7 @@ class Pilote_son {
     // The newest clip known to be over: played to its end, empty, or never to be heard.
     std::uint64_t dernier_fini_ = 0;
     int appels_en_cours_ = 0;
+    bool son_termine_ = true;
 };
 
 } // namespace okavire

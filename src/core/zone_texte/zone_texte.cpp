@@ -22,7 +22,7 @@ void Zone_texte::Remplacer_texte(std::string texte) {
     Apres_modification(0);
 }
 
-std::size_t Zone_texte::SelStart() const {
+std::size_t Zone_texte::Position_curseur() const {
     return curseur_;
 }
 

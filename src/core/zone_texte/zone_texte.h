@@ -16,6 +16,11 @@
 
 namespace okavire {
 
+// The editor's text area, in pixels: the window places its view at this size, and the
+// model wraps and pages its lines to it.
+inline constexpr int largeur_zone_texte = 281;
+inline constexpr int hauteur_zone_texte = 153;
+
 // Modifier keys held with a key-down.
 struct Modificateurs {
     bool shift = false;
@@ -39,7 +44,7 @@ class Zone_texte {
     std::size_t Longueur() const { return texte_.Longueur(); }
 
     // The caret: the number of bytes before it.
-    std::size_t SelStart() const;
+    std::size_t Position_curseur() const;
     // Places the caret and clears the selection (the position is clamped to the text).
     void Placer_curseur(std::size_t position);
     // Selects from the anchor to the caret (either order).

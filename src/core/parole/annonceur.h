@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/parole/banque_sons.h"
+#include "core/plateforme/etiquettes.h"
+#include "core/plateforme/fenetre.h"
+#include "core/son/pilote_son.h"
+#include "core/zone_texte/zone_texte.h"
+
+namespace okavire {
+
+// F7 and F8: whether the movement keys are spoken, or the character under the caret read.
+enum class Mode_lecture : std::uint8_t { standard, lecture };
+
+// What the user hears of the keys and the text: the speech queue and its rules (capitals
+// lock, Shift, the reading mode), the giant glyph, the end of the text, and the reading
+// under the caret that the timer runs once no clip plays.
+class Annonceur {
+  public:
+    Annonceur(const Zone_texte& zone_texte, const Banque_sons& banque, Pilote_son& pilote,
+              Etiquettes& etiquettes);
+
+    // Queues a speech code and announces it at once.
+    void Dire(std::uint8_t code);
+    void Jouer_clip(Clip clip);
+    // A typed character armed the end-of-text check: the text's length before it is kept.
+    void Armer_controle_fin(std::size_t longueur_avant);
+    // The timer's work once no clip plays.
+    void Controler_fin_du_texte();
+    void Lire_sous_curseur();
+    bool Travail_en_attente() const { return controle_fin || lecture_demandee; }
+    // The values of a fresh start.
+    void Reprendre_au_depart(Fenetre& fenetre);
+
+    std::string file_parole;     // speech queue of codes, oldest first
+    bool touche_etendue = false; // the code being announced came from a key-down
+    bool mode_majuscule = false; // capitals lock as the editor follows it
+    bool dire_shift = true;      // whether Shift is spoken
+    Mode_lecture mode = Mode_lecture::standard;
+    bool lecture_demandee = false;      // the timer is to read under the caret
+    bool minuscule_dite = false;        // reading mode: lower case announced or assumed
+    std::uint8_t code_courant = 0;      // the speech code being announced
+    bool controle_fin = false;          // an end-of-text check is pending
+    std::int32_t longueur_avant = 0;    // text length before the typed character
+    bool fin_atteinte = false;          // the last check found the text did not grow
+    Fenetre* fenetre_editeur = nullptr; // the window whose waiting keys the reading drops
+    bool touches_en_attente = false;    // the reading's flush still found key messages
+
+  private:
+    std::uint8_t Extraire_code();
+    void Annoncer_suivant();
+    void Afficher_gros_caractere(std::uint8_t code);
+    void Annoncer_casse(std::uint8_t code);
+    void Vider_touches_en_attente();
+
+    const Zone_texte& zone_texte_;
+    const Banque_sons& banque_;
+    Pilote_son& pilote_;
+    Etiquettes& etiquettes_;
+};
+
+} // namespace okavire

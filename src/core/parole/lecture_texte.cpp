@@ -1,0 +1,83 @@
+#include "core/codage/cp1252.h"
+#include "core/parole/annonceur.h"
+
+namespace okavire {
+namespace {
+
+// Reading counts the accented letters' codes, and every code between them, as lower case.
+bool Compte_comme_minuscule(std::uint8_t code) {
+    return (code >= 'a' && code <= 'z') || Est_code_accent(code);
+}
+
+bool Est_majuscule(std::uint8_t code) {
+    return code >= 'A' && code <= 'Z';
+}
+
+} // namespace
+
+void Annonceur::Armer_controle_fin(std::size_t longueur) {
+    longueur_avant = static_cast<std::int32_t>(longueur);
+    controle_fin = true;
+}
+
+// A typed character that left the text's length unchanged met the end of what the text
+// area accepts (a full text, or a replaced selection of one character).
+void Annonceur::Controler_fin_du_texte() {
+    if (!controle_fin) {
+        return;
+    }
+    // Disarmed first: the clip may show a box, during which the timer ticks again.
+    controle_fin = false;
+    fin_atteinte = static_cast<std::int32_t>(zone_texte_.Longueur()) == longueur_avant;
+    if (fin_atteinte) {
+        Jouer_clip(Clip::fin_du_texte);
+    }
+}
+
+// Every byte read is spoken as the code it is, an accented letter by its own code and a
+// small letter as its capital; a 255 byte says nothing.
+void Annonceur::Lire_sous_curseur() {
+    lecture_demandee = false;
+    const std::string& texte = zone_texte_.Texte();
+    // The caret's place is the selection's start, whichever way the selection was made.
+    const std::size_t position = zone_texte_.Debut_selection();
+    const auto caractere =
+        position < texte.size() ? static_cast<std::uint8_t>(texte[position]) : std::uint8_t{0};
+    code_courant = Code_accent(caractere);
+    const std::uint8_t code = code_courant;
+    if (code == code_parole::rien_a_dire) {
+        return;
+    }
+    pilote_.Jouer_son(banque_.Choisir_son(Code_de_capitale(code)));
+    if (caractere >= ' ') {
+        etiquettes_.Definir_legende(Etiquette::gros_caractere,
+                                    Vers_utf8(std::string(1, static_cast<char>(caractere))));
+    }
+    Annoncer_casse(code);
+    Vider_touches_en_attente();
+}
+
+// In reading mode the user hears when the case changes from one letter read to the next.
+void Annonceur::Annoncer_casse(std::uint8_t code) {
+    if (Compte_comme_minuscule(code) && !minuscule_dite) {
+        minuscule_dite = true;
+        Jouer_clip(Clip::minuscules);
+    }
+    if (Est_majuscule(code) && minuscule_dite) {
+        minuscule_dite = false;
+        Jouer_clip(Clip::majuscules);
+    }
+}
+
+// Keys typed while the reading was being spoken are dropped, so that a held arrow key does
+// not run on past what the user has heard. The window drops every waiting key at its first
+// removal; the loop asks again until none is left.
+void Annonceur::Vider_touches_en_attente() {
+    touches_en_attente = true;
+    while (touches_en_attente) {
+        touches_en_attente =
+            fenetre_editeur != nullptr && fenetre_editeur->Retirer_message_touche();
+    }
+}
+
+} // namespace okavire

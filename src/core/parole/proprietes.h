@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/haut_parleur/fonctions_haut_parleur.h"
+#include "core/parole/annonceur.h"
+#include "core/zone_texte/zone_texte.h"
+
+namespace okavire {
+
+// F12: the text's length, the caret's line and its place in the line, each spoken as its
+// caption's clip then its digits, half a second apart.
+class Proprietes {
+  public:
+    Proprietes(const Zone_texte& zone_texte, Annonceur& annonceur,
+               Fonctions_haut_parleur& haut_parleur)
+        : zone_texte_(zone_texte), annonceur_(annonceur), haut_parleur_(haut_parleur) {}
+
+    void Dire_proprietes();
+    // The values of a fresh start: an empty text, the caret at its start.
+    void Reprendre_au_depart() {
+        longueur_texte = 0;
+        position_curseur = 1;
+        colonne = 1;
+    }
+
+    std::int32_t longueur_texte = 0;   // in bytes
+    std::int32_t position_curseur = 0; // 1-based
+    std::int32_t colonne = 0;          // place in the line
+
+  private:
+    void Dire_nombre(std::int32_t nombre);
+
+    const Zone_texte& zone_texte_;
+    Annonceur& annonceur_;
+    Fonctions_haut_parleur& haut_parleur_;
+};
+
+} // namespace okavire
