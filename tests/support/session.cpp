@@ -45,7 +45,7 @@ void Session::Monter_carte_typique() {
 }
 
 void Session::Demarrer(bool garder_journal) {
-    editeur->A_l_activation_de_la_fiche();
+    editeur->Demarrer();
     if (!garder_journal) {
         Oublier();
     }
@@ -68,7 +68,7 @@ void Session::Appuyer(std::uint16_t touche_virtuelle, Modificateurs modificateur
 
 void Session::Tic(int nombre) {
     for (int i = 0; i < nombre; ++i) {
-        editeur->Timer1Timer();
+        editeur->Tic_minuterie();
     }
 }
 
@@ -77,7 +77,7 @@ void Session::Laisser_finir() {
     // another clip, so the session is quiet once a tick leaves nothing playing.
     for (int essai = 0; essai < 100000; ++essai) {
         Tic();
-        if (editeur->etat.son_termine == 1 && editeur->pilote.Ouvertures_en_cours() == 0) {
+        if (editeur->pilote.Son_termine() == 1 && editeur->pilote.Ouvertures_en_cours() == 0) {
             return;
         }
         plateforme.wave.Avancer(1);

@@ -42,7 +42,7 @@ class Session {
     std::vector<std::string> Deroulement() const;
     void Oublier() { plateforme.journal.Effacer(); }
     const std::string& Gros_caractere() const;
-    const std::string& Texte() const { return editeur->Memo2.Texte(); }
+    const std::string& Texte() const { return editeur->zone_texte.Texte(); }
 
     Dossier_temporaire dossier;
     simulation::Plateforme_simulee plateforme;
