@@ -230,7 +230,7 @@ void Course::Limiter() {
 }
 
 bool Course::Silencieux() const {
-    return editeur_->pilote.Son_termine() == 1 && editeur_->pilote.Ouvertures_en_cours() == 0;
+    return editeur_->pilote.Son_termine() && editeur_->pilote.Ouvertures_en_cours() == 0;
 }
 
 // Time runs until every clip has played and the ticks have done what follows them.

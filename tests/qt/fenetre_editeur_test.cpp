@@ -143,7 +143,7 @@ TEST_F(Fenetre_reliee, Le_minuteur_fait_tourner_l_editeur) {
     Taper(Vue(), Qt::Key_A, "a");
     EXPECT_FALSE(session.editeur->pilote.Son_termine());
     session.simule.wave.Avancer(1000);
-    EXPECT_TRUE(Attendre([this] { return session.editeur->pilote.Son_termine() == 1; }));
+    EXPECT_TRUE(Attendre([this] { return session.editeur->pilote.Son_termine(); }));
 }
 
 TEST_F(Fenetre_reliee, Trois_echap_ferment_la_fenetre_et_appellent_la_sortie) {
