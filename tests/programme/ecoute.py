@@ -10,7 +10,9 @@ drives some sample below 128, which rejects it. A tone swings both ways around 1
 tells it apart from any clip.
 """
 
+import os
 import random
+import subprocess
 
 TAUX = 11025
 SILENCE = 128
@@ -21,22 +23,22 @@ PAS_LONGUEUR = 3
 ECART_TONALITE = 12
 
 
-def Liste_clips(chemin_banque):
-    """The 109 clip names, in load order, read from the sound bank's source so that the
-    tests follow the program's own list."""
-    import re
-
-    source = open(chemin_banque, encoding="utf-8").read()
-    debut = source.index("Construire_liste()")
-    fin = source.index("Construire_table()")
-    corps = source[debut:fin]
-    noms = ["RIEN.PHO"]
-    noms += [f"{c}.PHO" for c in "0123456789"]
-    noms += [f"{chr(c)}.PHO" for c in range(ord("A"), ord("Z") + 1)]
-    listes = re.findall(r"for \(const char\* nom : \{([^}]*)\}\)", corps)
-    noms += [f"{n}.PHO" for n in re.findall(r'"([^"]*)"', listes[0])]
-    noms += [f"F{n}.PHO" for n in range(1, 13)]
-    noms += [f"{n}.PHO" for n in re.findall(r'"([^"]*)"', listes[1])]
+def Liste_clips():
+    """The clip names, in load order, as the editor itself lists them: printed one a line by
+    the program that OKAVIRE_LISTE_CHARGEMENT names (okavire_liste_chargement, built beside
+    the editor), so that the tests follow the program's own list."""
+    programme = os.environ.get("OKAVIRE_LISTE_CHARGEMENT")
+    if not programme:
+        raise SystemExit("OKAVIRE_LISTE_CHARGEMENT is not set: it names okavire_liste_chargement "
+                         "in the build folder, which prints the clip files the editor loads "
+                         "(ctest and the benchmarks' scripts set it)")
+    try:
+        sortie = subprocess.run([programme], check=True, stdout=subprocess.PIPE, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as erreur:
+        raise SystemExit(f"the editor's load list could not be read from {programme}: {erreur}")
+    noms = sortie.split()
+    if not noms:
+        raise SystemExit(f"{programme} printed no clip file")
     return noms
 
 

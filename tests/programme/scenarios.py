@@ -7,7 +7,8 @@ Usage: scenarios.py <okavire executable> <scenario>, under tests/outils/avec-xvf
 tests/outils/avec-sway with QT_QPA_PLATFORM=wayland or xcb and OKAVIRE_CLAVIER_VIRTUEL naming
 the virtual keyboard, and tests/outils/avec-pulse or avec-pipewire (the scenario
 "sans_serveur" with OKAVIRE_SANS_SERVEUR_SON=1), or on GNOME's compositor under
-tests/outils/avec-pipewire alsa tests/outils/avec-mutter with QT_QPA_PLATFORM=wayland."""
+tests/outils/avec-pipewire alsa tests/outils/avec-mutter with QT_QPA_PLATFORM=wayland; always
+with OKAVIRE_LISTE_CHARGEMENT naming okavire_liste_chargement, whose list names the test clips."""
 
 import os
 import shutil
@@ -22,9 +23,7 @@ import ecoute
 import veille_x11
 import vue
 
-ICI = os.path.dirname(os.path.abspath(__file__))
-BANQUE_SOURCE = os.path.join(ICI, "..", "..", "src", "core", "parole", "banque_sons.cpp")
-NOMS = ecoute.Liste_clips(BANQUE_SOURCE)
+NOMS = ecoute.Liste_clips()
 BANQUE = ecoute.Banque_de_test(NOMS)
 TEXTE_ANCIEN = b"ancien"
 DELAI_ECRAN_VEILLE = 600
