@@ -150,10 +150,13 @@ void Ouverture_alsa::Travailler() {
     } while (fin == Fin::flux_perdu || (fin == Fin::repos && Attendre_reclamation()));
 }
 
-// Plays what is written until the opening is closed. Unclaimed, the stream is checked every
-// `periode_verification`, and rests after `repos_spare`.
+// Plays what is written until the opening is closed. Unclaimed, the stream rests paused, and
+// is checked every `periode_verification`; one that cannot pause is closed after
+// `repos_spare`.
 Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
-    const auto repos = std::chrono::steady_clock::now() + repos_spare;
+    const bool en_pause = pcm != nullptr && Mettre_en_pause(pcm.get());
+    const auto repos = en_pause ? std::chrono::steady_clock::time_point::max()
+                                : std::chrono::steady_clock::now() + repos_spare;
     while (true) {
         if (const auto clip = Attendre_clip(repos)) {
             Jouer(pcm, *clip);
@@ -268,12 +271,18 @@ Ecriture Ouverture_alsa::Ecrire_clip(Pcm& pcm, const Clip_confie& clip) {
     if (pcm == nullptr) {
         return Ecriture{EIO, 0};
     }
-    if (snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
+    const bool en_pause = Est_en_pause(pcm.get());
+    if (!en_pause && snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
         snd_pcm_prepare(pcm.get());
     }
     return Ecrire_tout(
         pcm.get(), clip.octets, [this] { return arret_.load(); },
-        [this, numero = clip.numero] { suivi_->Clip_parti(numero); });
+        [this, en_pause, &pcm, numero = clip.numero] {
+            if (en_pause) {
+                Reprendre(pcm.get());
+            }
+            suivi_->Clip_parti(numero);
+        });
 }
 
 void Ouverture_alsa::Finir_clip() {

@@ -15,13 +15,13 @@ constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
 constexpr int silence_8_bits = 128;
 constexpr int echelle_16_bits = 256;
 
-using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
+using Morceau_16_bits = std::array<std::int16_t, trames_par_ecriture>;
 
 // The unsigned 8-bit samples as signed 16-bit ones: the same levels, silence at 0.
-std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
-    const std::size_t nombre = std::min(echantillons.size(), periode.size());
+std::size_t Convertir(std::span<const std::uint8_t> echantillons, Morceau_16_bits& morceau) {
+    const std::size_t nombre = std::min(echantillons.size(), morceau.size());
     for (std::size_t i = 0; i < nombre; ++i) {
-        periode[i] =
+        morceau[i] =
             static_cast<std::int16_t>((echantillons[i] - silence_8_bits) * echelle_16_bits);
     }
     return nombre;
@@ -123,14 +123,38 @@ bool Flux_mort(snd_pcm_t* pcm) {
     return snd_pcm_delay(pcm, &retard) < 0 || snd_pcm_avail(pcm) < 0;
 }
 
+bool Mettre_en_pause(snd_pcm_t* pcm) {
+    snd_pcm_hw_params_t* materiel = nullptr;
+    snd_pcm_hw_params_alloca(&materiel);
+    if (snd_pcm_hw_params_current(pcm, materiel) < 0 ||
+        snd_pcm_hw_params_can_pause(materiel) == 0) {
+        return false;
+    }
+    constexpr std::int16_t silence = 0;
+    if (snd_pcm_writei(pcm, &silence, 1) == 1 && snd_pcm_pause(pcm, 1) == 0) {
+        return true;
+    }
+    snd_pcm_drop(pcm);
+    snd_pcm_prepare(pcm);
+    return false;
+}
+
+bool Est_en_pause(snd_pcm_t* pcm) {
+    return snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED;
+}
+
+int Reprendre(snd_pcm_t* pcm) {
+    return Positif(snd_pcm_pause(pcm, 0));
+}
+
 Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
                      const std::function<bool()>& arreter, const std::function<void()>& demarre) {
-    Periode_16_bits periode{};
+    Morceau_16_bits converti{};
     std::size_t ecrits = 0;
     int reprises_sans_progres = 0;
     while (ecrits < echantillons.size() && !arreter()) {
-        const std::size_t morceau = Convertir(echantillons.subspan(ecrits), periode);
-        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, periode.data(), morceau);
+        const std::size_t nombre = Convertir(echantillons.subspan(ecrits), converti);
+        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, converti.data(), nombre);
         if (resultat >= 0) {
             if (ecrits == 0 && resultat > 0 && demarre) {
                 demarre();
