@@ -11,8 +11,14 @@ be measured. aplay is dated before its start, as always (its start is part of th
 OKAVIRE_LATENCE_CLAVIER=xdotool sends each key with xdotool instead, dated before xdotool
 starts (the method of the figures taken before).
 
-Keys typed at a steady pace find a stream opened ahead of them; the first key after a pause
-longer than the spares' rest opens its own. Both are measured, the second over fewer keys.
+Keys typed at a steady pace find a stream opened ahead of them; so does the first key after a
+pause, its stream resting paused meanwhile and the sink idle. Both are measured, the second over fewer keys,
+after each pause OKAVIRE_LATENCE_PAUSES names, in seconds ("3.5" by default; "3.5 60" adds the
+first key after a minute of silence). Each key after a pause, and each aplay beside it, comes
+after that much silence: n keys after a pause of P seconds take about 2 n P seconds per load.
+
+On PipeWire the graph is printed, the rig's or a GNOME desktop's (OKAVIRE_GRAPHE_PIPEWIRE=bureau,
+see graphe.py); on the desktop's, the capture asks for a latency that leaves its quantum alone.
 
 Loads: the quiet machine, then 2 and 4 busy processes per core (pure CPU loops at nice 0),
 started once the editor and the capture are ready and stopped by process id before the next
@@ -25,7 +31,7 @@ Under tests/outils/avec-ibus (QT_IM_MODULE=ibus) the keys go through IBus before
 as on a GNOME desktop on X11: one key is first seen on IBus's own bus on its way, so that a run
 that went around IBus is not printed as one through it.
 
-Usage: latence.py <okavire executable> [rounds] [rounds after a pause], under
+Usage: latence.py <okavire executable> [rounds] [rounds after each pause], under
 tests/outils/avec-xvfb, a sound wrapper and, for the keys through IBus, tests/outils/avec-ibus
 (mesurer-latence does that)."""
 
@@ -45,13 +51,16 @@ sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "ibus"))
 
 import banc  # noqa: E402
 import ecoute  # noqa: E402
+import graphe  # noqa: E402
 import scenarios  # noqa: E402
 
 TOURS_PAR_DEFAUT = 60
 TOURS_APRES_PAUSE_PAR_DEFAUT = 10
 CHARGES_PAR_DEFAUT = "0 2 4"
-# Longer than the 3 s after which an unclaimed spare closes its stream.
-PAUSE = 3.5
+# The 3 s after which an unclaimed spare that cannot pause closes its stream; the default
+# pause is longer.
+REPOS_SPARES = 3.0
+PAUSES_PAR_DEFAUT = "3.5"
 DEMARRAGE = 1.5
 # The busy processes all running before the first key of a load; the machine settled after.
 MISE_EN_CHARGE = 1.0
@@ -246,16 +255,19 @@ def Fermer_boites(session):
     return boites
 
 
-def Sous_charge(session, clavier, aplay, charge, tours, tours_pause):
-    """The keys and aplay of one load: steady, then after pauses."""
+def Sous_charge(session, clavier, aplay, charge, tours, tours_pause, pauses):
+    """The keys and aplay of one load: steady, then after each pause in turn; gives the
+    steady phase, the phase of each pause, and how many error boxes were closed."""
     occupants = Occupants(charge * os.cpu_count()) if charge else None
     stable = Phase(charge, occupants and len(occupants.processus))
-    pause = Phase(charge, stable.occupants)
+    apres_pauses = [Phase(charge, stable.occupants) for _ in pauses]
     boites = 0
     try:
         if occupants:
             time.sleep(MISE_EN_CHARGE)
-        for phase, nombre, attente in ((stable, tours, 0), (pause, tours_pause, PAUSE)):
+        for phase, nombre, attente in ([(stable, tours, 0)]
+                                       + [(phase, tours_pause, pause)
+                                          for phase, pause in zip(apres_pauses, pauses)]):
             if not nombre:
                 continue
             debut = Temps_processeur()
@@ -277,7 +289,7 @@ def Sous_charge(session, clavier, aplay, charge, tours, tours_pause):
             occupants.Arreter()
     if occupants:
         time.sleep(RETOUR_AU_CALME)
-    return stable, pause, boites
+    return stable, apres_pauses, boites
 
 
 def Nom_charge(charge):
@@ -349,6 +361,24 @@ def Charges():
     return charges
 
 
+def Pauses():
+    texte = os.environ.get("OKAVIRE_LATENCE_PAUSES", PAUSES_PAR_DEFAUT)
+    try:
+        pauses = [float(p) for p in texte.split()]
+    except ValueError:
+        pauses = []
+    if not pauses or any(not p > 0 for p in pauses):
+        raise SystemExit(f"latence.py: OKAVIRE_LATENCE_PAUSES is seconds of silence before "
+                         f"the keys after a pause, for example \"3.5 60\", not {texte!r}")
+    return pauses
+
+
+def Titre_pause(pause):
+    etat = ("the spares paused, the sink idle" if pause > REPOS_SPARES
+            else "the spares paused")
+    return f"After {pause:g} s without a sound ({etat}):"
+
+
 def Par_ibus():
     return os.environ.get("QT_IM_MODULE") == "ibus"
 
@@ -382,6 +412,9 @@ def main():
     tours = int(sys.argv[2]) if len(sys.argv) > 2 else TOURS_PAR_DEFAUT
     tours_pause = int(sys.argv[3]) if len(sys.argv) > 3 else TOURS_APRES_PAUSE_PAR_DEFAUT
     charges = Charges()
+    pauses = Pauses()
+    if graphe.Choisi() == "bureau":
+        banc.LATENCE_CAPTURE_MS = graphe.LATENCE_CAPTURE_BUREAU_MS
     methode = os.environ.get("OKAVIRE_LATENCE_CLAVIER", "xtest")
     if methode not in ("xtest", "xdotool"):
         raise SystemExit(f"latence.py: OKAVIRE_LATENCE_CLAVIER is xtest or xdotool, "
@@ -392,10 +425,11 @@ def main():
     scenarios.Preparer_dossier(dossier)
     clip = Clip_16_bits(os.path.join(dossier, CLIP))
     aplay = ["aplay", "-q", "-t", "raw", "-f", "S16_LE", "-r", str(ecoute.TAUX), "-c", "1", clip]
-    stables, pauses, boites = [], [], 0
+    stables, apres_pauses, boites = [], [[] for _ in pauses], 0
     session = scenarios.Session(executable, dossier)
     clavier = None
     try:
+        description_graphe = graphe.Decrire(banc.PUITS_SON)
         session.programme.Attendre_fenetre()
         # The editor starts once the window is drawn, after its half-second wait
         # calibration: a key sent before would measure the start-up.
@@ -405,10 +439,11 @@ def main():
         if Par_ibus():
             Verifier_passage_ibus(session, clavier)
         for charge in charges:
-            stable, pause, ouvertes = Sous_charge(session, clavier, aplay, charge, tours,
-                                                  tours_pause)
+            stable, phases_pauses, ouvertes = Sous_charge(session, clavier, aplay, charge,
+                                                          tours, tours_pause, pauses)
             stables.append(stable)
-            pauses.append(pause)
+            for phases, phase in zip(apres_pauses, phases_pauses):
+                phases.append(phase)
             boites += ouvertes
     finally:
         if clavier:
@@ -421,6 +456,8 @@ def main():
                   "this process giving way to the woken server and the busy ones)")
     else:
         depart = "xdotool started for a key"
+    if description_graphe:
+        print(description_graphe)
     if Par_ibus():
         print("Keys through IBus (engine xkb:fr::fra), as GNOME on X11 sends them: checked on "
               "IBus's bus")
@@ -429,8 +466,8 @@ def main():
           f"their chunks); {os.cpu_count()} cores; lost: never heard")
     Imprimer_phases("Keys at a steady pace:", stables)
     if tours_pause:
-        Imprimer_phases(f"After {PAUSE} s without a sound (the spares closed, the sink idle):",
-                        pauses)
+        for pause, phases in zip(pauses, apres_pauses):
+            Imprimer_phases(Titre_pause(pause), phases)
     if boites:
         print(f"{boites} error box(es) closed after lost keys")
 

@@ -1,10 +1,13 @@
 """What the idle editor costs the sound server: the server's processor time over a spell
-without the editor, then with the editor idle after a key (its spare streams open), then
-once the spares have closed, each beside the goal; and how many streams the server still
-holds for the editor, and the state of its sink.
+without the editor, then with the editor idle just after a key, then idle past the 3 s after
+which a stream that cannot pause would be closed, the last beside the goal; and how many
+streams the server holds for the editor, how many of them run (not corked), and the state of
+its sink.
 
 Times are read from every thread's scheduler statistics (nanoseconds), as a server's idle
-cost is far below the clock ticks of /proc/PID/stat.
+cost is far below the clock ticks of /proc/PID/stat. On PipeWire the graph is printed first,
+the rig's or a GNOME desktop's (OKAVIRE_GRAPHE_PIPEWIRE=bureau, checked: see
+bench/latence/graphe.py).
 
 Usage: repos_serveur.py <okavire>, under tests/outils/avec-xvfb and a sound wrapper
 (mesurer-repos-serveur does that)."""
@@ -18,12 +21,14 @@ import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "..", "tests", "programme"))
+sys.path.insert(0, os.path.join(ICI, "..", "latence"))
 
 import banc  # noqa: E402
+import graphe  # noqa: E402
 import scenarios  # noqa: E402
 
 DUREE = 10.0
-DUREE_SPARES = 2.5  # within the 3 s the spares stay open after a key
+DUREE_SPARES = 2.5  # within the 3 s after a key
 REPOS_SPARES = 4.0  # past those 3 s
 BUT = 0.1  # % of one core
 
@@ -46,17 +51,21 @@ def Part_d_un_coeur(duree):
 
 
 def Flux_et_puits():
-    flux = subprocess.run(["pactl", "list", "sink-inputs", "short"], check=True,
+    """The streams the server holds, those of them running, and the sink's state."""
+    flux = subprocess.run(["pactl", "list", "sink-inputs"], check=True,
                           capture_output=True, text=True).stdout.splitlines()
+    tenus = sum(1 for ligne in flux if ligne.startswith("Sink Input #"))
+    en_pause = sum(1 for ligne in flux if ligne.strip() == "Corked: yes")
     puits = subprocess.run(["pactl", "list", "sinks", "short"], check=True,
                            capture_output=True, text=True).stdout.splitlines()
     etats = [ligne.split("\t")[-1] for ligne in puits
              if ligne.split("\t")[1:2] == [banc.PUITS_SON]]
-    return len(flux), etats[0] if etats else "?"
+    return f"{tenus} stream(s), {tenus - en_pause} running", etats[0] if etats else "?"
 
 
 def main():
     executable = os.path.abspath(sys.argv[1])
+    description_graphe = graphe.Decrire(banc.PUITS_SON)
     racine = tempfile.mkdtemp(prefix="okavire-repos.")
     dossier = os.path.join(racine, "travail")
     os.mkdir(dossier)
@@ -77,11 +86,13 @@ def main():
     finally:
         programme.Arreter()
         shutil.rmtree(racine)
+    if description_graphe:
+        print(description_graphe)
     print(f"{'server without the editor':<44} {sans:6.3f} % of a core")
-    print(f"{'editor idle, spares open (0.3-2.8 s)':<44} {spares:6.3f} % of a core   "
-          f"{flux_ouverts} stream(s), sink {etat_ouverts}")
-    print(f"{'editor idle, spares closed (after 4 s)':<44} {repos:6.3f} % of a core   "
-          f"{flux_repos} stream(s), sink {etat_repos}")
+    print(f"{'editor idle after a key (0.3-2.8 s)':<44} {spares:6.3f} % of a core   "
+          f"{flux_ouverts}, sink {etat_ouverts}")
+    print(f"{'editor idle (after 4 s)':<44} {repos:6.3f} % of a core   "
+          f"{flux_repos}, sink {etat_repos}")
     verdict = "met" if repos - sans <= BUT else "missed"
     print(f"{'difference, idle editor':<44} {repos - sans:+6.3f} % "
           f"(goal: <= {BUT} %: {verdict})")
