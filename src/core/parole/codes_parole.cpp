@@ -8,41 +8,29 @@ constexpr int aucun = -1;
 // Each table below answers for a byte (or a virtual key below 256) in one lookup.
 using Table = std::array<int, 256>;
 
-constexpr Table Table_vide() {
+// The table that gives, at the key each kept row names, the value it gives.
+constexpr Table Construire(auto garder, auto cle, auto valeur) {
     Table table{};
     table.fill(aucun);
+    for (const Fiche_clip& fiche : fiches_clips) {
+        if (garder(fiche)) {
+            table[cle(fiche)] = valeur(fiche);
+        }
+    }
     return table;
 }
 
-constexpr Table codes_des_touches = [] {
-    Table table = Table_vide();
-    for (const Fiche_clip& fiche : fiches_clips) {
-        if (fiche.origine == Origine::touche) {
-            table[fiche.source] = *fiche.code;
-        }
-    }
-    return table;
-}();
+constexpr auto source = [](const Fiche_clip& fiche) { return fiche.source; };
+constexpr auto code = [](const Fiche_clip& fiche) { return static_cast<int>(*fiche.code); };
+constexpr auto vient_de = [](Origine origine) {
+    return [origine](const Fiche_clip& fiche) { return fiche.origine == origine; };
+};
 
-constexpr Table codes_des_caracteres = [] {
-    Table table = Table_vide();
-    for (const Fiche_clip& fiche : fiches_clips) {
-        if (fiche.origine == Origine::caractere) {
-            table[fiche.source] = *fiche.code;
-        }
-    }
-    return table;
-}();
-
-constexpr Table clips_des_codes = [] {
-    Table table = Table_vide();
-    for (const Fiche_clip& fiche : fiches_clips) {
-        if (fiche.code) {
-            table[*fiche.code] = static_cast<int>(fiche.clip);
-        }
-    }
-    return table;
-}();
+constexpr Table codes_des_touches = Construire(vient_de(Origine::touche), source, code);
+constexpr Table codes_des_caracteres = Construire(vient_de(Origine::caractere), source, code);
+constexpr Table clips_des_codes =
+    Construire([](const Fiche_clip& fiche) { return fiche.code.has_value(); }, code,
+               [](const Fiche_clip& fiche) { return static_cast<int>(fiche.clip); });
 
 static_assert(nombre_clips == 109);
 static_assert(premier_code_accent == code_parole::e_aigu);
