@@ -112,11 +112,13 @@ bool Puits_au_repos() {
     return Lignes_pactl("pactl list sinks short", "RUNNING") == 0;
 }
 
-// The spares opened after a clip rest paused: the server keeps their streams, corked, and lets
-// its sink idle, so that an idle editor costs it nothing and the next clip resumes a stream
-// rather than creating one. That clip is heard whole. (A capture of the sink's monitor would
-// keep the sink running: it starts once the sink has been seen at rest.)
-TEST(SonLecture, LesOuverturesDAvanceAttendentEnPauseSansFaireTournerLeServeur) {
+// The spares opened after a clip rest paused: the server keeps their streams corked and lets
+// its sink idle. Through PipeWire's own plugin, where that costs the server nothing, they are
+// kept for as long as the editor is idle; behind the pulse plugin they close past their rest,
+// so that the server holds no stream of an idle editor. The next clip is heard whole. (A
+// capture of the sink's monitor would keep the sink running: it starts once the sink has been
+// seen at rest.)
+TEST(SonLecture, LesOuverturesDAvanceAttendentEnPauseLeTempsQueLeRepos) {
     Peripherique_wave_alsa wave{borne_patiente};
     {
         Clip premier(wave, Rampe(octets_par_seconde / 10));
@@ -125,15 +127,20 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentEnPauseSansFaireTournerLeServeur) 
     }
     constexpr auto taille = Reserve_ouvertures::taille_reserve;
     ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    ASSERT_TRUE(Attendre_que(
+    EXPECT_TRUE(Attendre_que(
         [] { return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos(); },
-        5s))
+        2s))
         << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
-    // Past the time after which a stream that cannot pause is closed, the spares are kept.
-    std::this_thread::sleep_for(Ouverture_alsa::repos_spare + 1s);
-    EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
-    EXPECT_EQ(Flux_en_pause(), taille);
-    EXPECT_TRUE(Puits_au_repos());
+    if (Plugin_alsa_pipewire()) {
+        std::this_thread::sleep_for(Ouverture_alsa::repos_spare + 1s);
+        EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
+        EXPECT_EQ(Flux_en_pause(), taille);
+        EXPECT_TRUE(Puits_au_repos());
+    } else {
+        ASSERT_TRUE(
+            Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_alsa::repos_spare + 5s));
+        EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
+    }
 
     Capture_moniteur capture;
     Clip suivant(wave, Rampe(octets_par_seconde / 4));

@@ -150,12 +150,14 @@ void Ouverture_alsa::Travailler() {
     } while (fin == Fin::flux_perdu || (fin == Fin::repos && Attendre_reclamation()));
 }
 
-// Plays what is written until the opening is closed. Unclaimed, the stream rests paused, and
-// is checked every `periode_verification`; one that cannot pause is closed after
-// `repos_spare`.
+// Plays what is written until the opening is closed. Unclaimed, the stream is paused and
+// checked every `periode_verification`; it is closed after `repos_spare` unless its pause
+// costs the server nothing. A stream opened for a clip already waiting is not paused: the clip
+// starts it.
 Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
-    const bool en_pause = pcm != nullptr && Mettre_en_pause(pcm.get());
-    const auto repos = en_pause ? std::chrono::steady_clock::time_point::max()
+    const bool sans_fin =
+        pcm != nullptr && !Reclamee() && Mettre_en_pause(pcm.get()) && Pause_sans_cout(pcm.get());
+    const auto repos = sans_fin ? std::chrono::steady_clock::time_point::max()
                                 : std::chrono::steady_clock::now() + repos_spare;
     while (true) {
         if (const auto clip = Attendre_clip(repos)) {
@@ -175,6 +177,11 @@ Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
             return Fin::fermee;
         }
     }
+}
+
+bool Ouverture_alsa::Reclamee() {
+    const std::lock_guard verrou(mutex_);
+    return reclamee_;
 }
 
 // False once closed: the thread ends.

@@ -20,8 +20,9 @@ namespace okavire::systeme {
 // threads so that the window's thread never waits on the sound server. The window's thread
 // only hands over a copy of the clip and reads the header's flags. An opening may be
 // launched ahead of its clip, and wait ready until one is written or it is closed: its stream
-// rests paused meanwhile, or, where the PCM cannot pause, is closed after a few seconds
-// unclaimed and opened again when claimed. While it waits,
+// rests paused meanwhile. Where that pause costs the server something, or the PCM cannot pause,
+// an opening left unclaimed a few seconds closes its PCM and opens it again when claimed.
+// While it waits,
 // its thread checks now and then that the stream still has its server, and opens it afresh
 // when it has not (the server was restarted): the clip then finds a live stream.
 //
@@ -30,9 +31,10 @@ namespace okavire::systeme {
 // calls nothing here touches it.
 class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
   public:
-    // How long an opening made ahead keeps a stream that cannot pause while no clip claims
-    // it. Such a stream, even silent, keeps the sound server mixing and its sink awake;
-    // typing keeps the spares in use, and the first key after a pause pays one open.
+    // How long an opening made ahead keeps a stream whose pause is not free while no clip
+    // claims it: PulseAudio keeps its sink at the latency a corked stream asked for, and a
+    // stream that cannot pause keeps the server mixing. Typing keeps the spares in use, and
+    // the first key after a longer pause pays one open there.
     static constexpr std::chrono::seconds repos_spare{3};
     // How often a waiting stream is checked: a query of what the stream knows, on its own
     // thread, that costs the server nothing.
@@ -79,6 +81,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
     Fin Servir_clips(Pcm& pcm);
+    bool Reclamee();
     bool Attendre_reclamation();
     bool Annoncer_ouverture(int resultat);
     std::optional<Clip_confie> Attendre_clip(std::chrono::steady_clock::time_point repos);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
 
 namespace okavire::systeme {
 namespace {
@@ -141,6 +142,21 @@ bool Mettre_en_pause(snd_pcm_t* pcm) {
 
 bool Est_en_pause(snd_pcm_t* pcm) {
     return snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED;
+}
+
+// The plugin names itself on the first line of the PCM's description.
+bool Pause_sans_cout(snd_pcm_t* pcm) {
+    snd_output_t* sortie = nullptr;
+    if (snd_output_buffer_open(&sortie) < 0) {
+        return false;
+    }
+    snd_pcm_dump(pcm, sortie);
+    char* texte = nullptr;
+    const std::size_t taille = snd_output_buffer_string(sortie, &texte);
+    const bool pipewire =
+        std::string_view(texte, taille).find("PipeWire PCM") != std::string_view::npos;
+    snd_output_close(sortie);
+    return pipewire;
 }
 
 int Reprendre(snd_pcm_t* pcm) {

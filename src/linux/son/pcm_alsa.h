@@ -51,13 +51,18 @@ bool Accepte_format_clips(snd_pcm_t* pcm);
 bool Flux_mort(snd_pcm_t* pcm);
 
 // Puts a stream that waits for its clip to rest: started by one frame of silence and paused
-// at once, the server holds it corked (PulseAudio) or inactive (PipeWire), runs nothing for it
-// and lets its sink idle, yet keeps it, so that a clip resumes it instead of creating a new
+// at once, the server holds it corked (PulseAudio) or inactive (PipeWire), mixes nothing
+// for it and lets its sink idle, yet keeps it, so that a clip resumes it instead of creating a new
 // one. False, with the stream prepared as before, where the PCM cannot pause.
 bool Mettre_en_pause(snd_pcm_t* pcm);
 // A stream at rest takes its clip's first samples while still paused, and is resumed once
 // they are there: the clip starts whole, without the server waiting on an empty stream.
 bool Est_en_pause(snd_pcm_t* pcm);
+// Whether a paused stream costs its server nothing, so that it may rest for as long as the
+// editor is idle: PipeWire's own ALSA plugin makes its node inactive. Behind ALSA's pulse
+// plugin, PulseAudio keeps its sink waking at the latency a corked stream asked for (+0.3 %
+// of a core while the editor is idle); pipewire-pulse is not told apart from it there.
+bool Pause_sans_cout(snd_pcm_t* pcm);
 int Reprendre(snd_pcm_t* pcm);
 
 // What a write gave: 0 or ALSA's error number made positive, and the frames written.
