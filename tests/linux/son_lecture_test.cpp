@@ -112,13 +112,13 @@ bool Puits_au_repos() {
     return Lignes_pactl("pactl list sinks short", "RUNNING") == 0;
 }
 
-// The spares opened after a clip rest paused: the server keeps their streams corked and lets
-// its sink idle. Through PipeWire's own plugin, where that costs the server nothing, they are
-// kept for as long as the editor is idle; behind the pulse plugin they close past their rest,
-// so that the server holds no stream of an idle editor. The next clip is heard whole. (A
+// The spares opened after a clip wait for the next one. Through PipeWire's own plugin they
+// rest paused, for as long as the editor is idle: the server keeps their streams corked and
+// lets its sink idle. Behind the pulse plugin they close once unclaimed for a while, so that
+// the server holds no stream of an idle editor. Either way the next clip is heard whole. (A
 // capture of the sink's monitor would keep the sink running: it starts once the sink has been
 // seen at rest.)
-TEST(SonLecture, LesOuverturesDAvanceAttendentEnPauseLeTempsQueLeRepos) {
+TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
     Peripherique_wave_alsa wave{borne_patiente};
     {
         Clip premier(wave, Rampe(octets_par_seconde / 10));
@@ -127,16 +127,19 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentEnPauseLeTempsQueLeRepos) {
     }
     constexpr auto taille = Reserve_ouvertures::taille_reserve;
     ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    EXPECT_TRUE(Attendre_que(
-        [] { return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos(); },
-        2s))
-        << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
     if (Plugin_alsa_pipewire()) {
+        EXPECT_TRUE(Attendre_que(
+            [] {
+                return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
+            },
+            2s))
+            << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
         std::this_thread::sleep_for(Ouverture_alsa::repos_spare + 1s);
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
         EXPECT_EQ(Flux_en_pause(), taille);
         EXPECT_TRUE(Puits_au_repos());
     } else {
+        EXPECT_EQ(Flux_du_serveur(), taille);
         ASSERT_TRUE(
             Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_alsa::repos_spare + 5s));
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);

@@ -150,13 +150,13 @@ void Ouverture_alsa::Travailler() {
     } while (fin == Fin::flux_perdu || (fin == Fin::repos && Attendre_reclamation()));
 }
 
-// Plays what is written until the opening is closed. Unclaimed, the stream is paused and
-// checked every `periode_verification`; it is closed after `repos_spare` unless its pause
-// costs the server nothing. A stream opened for a clip already waiting is not paused: the clip
-// starts it.
+// Plays what is written until the opening is closed. Unclaimed, the stream is checked every
+// `periode_verification`. Where its pause costs the server nothing it rests paused for as long
+// as no clip claims it; elsewhere it stays as opened and is closed after `repos_spare`. A
+// stream opened for a clip already waiting is not paused: the clip starts it.
 Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
     const bool sans_fin =
-        pcm != nullptr && !Reclamee() && Mettre_en_pause(pcm.get()) && Pause_sans_cout(pcm.get());
+        pcm != nullptr && !Reclamee() && Pause_sans_cout(pcm.get()) && Mettre_en_pause(pcm.get());
     const auto repos = sans_fin ? std::chrono::steady_clock::time_point::max()
                                 : std::chrono::steady_clock::now() + repos_spare;
     while (true) {

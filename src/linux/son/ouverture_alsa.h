@@ -19,10 +19,10 @@ namespace okavire::systeme {
 // One opening of the wave device: a PCM of its own, opened, fed and drained by one of the sound's
 // threads so that the window's thread never waits on the sound server. The window's thread
 // only hands over a copy of the clip and reads the header's flags. An opening may be
-// launched ahead of its clip, and wait ready until one is written or it is closed: its stream
-// rests paused meanwhile. Where that pause costs the server something, or the PCM cannot pause,
-// an opening left unclaimed a few seconds closes its PCM and opens it again when claimed.
-// While it waits,
+// launched ahead of its clip, and wait ready until one is written or it is closed. Through
+// PipeWire's own ALSA plugin its stream rests paused meanwhile, which costs the server nothing;
+// elsewhere an opening left unclaimed a few seconds closes its PCM and opens it again when
+// claimed. While it waits,
 // its thread checks now and then that the stream still has its server, and opens it afresh
 // when it has not (the server was restarted): the clip then finds a live stream.
 //
@@ -31,10 +31,11 @@ namespace okavire::systeme {
 // calls nothing here touches it.
 class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
   public:
-    // How long an opening made ahead keeps a stream whose pause is not free while no clip
-    // claims it: PulseAudio keeps its sink at the latency a corked stream asked for, and a
-    // stream that cannot pause keeps the server mixing. Typing keeps the spares in use, and
-    // the first key after a longer pause pays one open there.
+    // How long an opening made ahead keeps a stream that does not rest paused while no clip
+    // claims it. Such a stream keeps the server mixing; paused behind the pulse plugin, it
+    // would keep PulseAudio's sink waking at the latency it asked for, and a key's clip would
+    // start only at the sink's next block, together with a clip typed just after it. Typing
+    // keeps the spares in use, and the first key after a longer pause pays one open there.
     static constexpr std::chrono::seconds repos_spare{3};
     // How often a waiting stream is checked: a query of what the stream knows, on its own
     // thread, that costs the server nothing.
