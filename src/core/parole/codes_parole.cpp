@@ -33,8 +33,8 @@ constexpr Table clips_des_codes =
                [](const Fiche_clip& fiche) { return static_cast<int>(fiche.clip); });
 
 static_assert(nombre_clips == 109);
-static_assert(premier_code_accent == code_parole::e_aigu);
-static_assert(dernier_code_accent == code_parole::u_accent);
+static_assert(codes_accents.premier == code_parole::e_aigu);
+static_assert(codes_accents.dernier == code_parole::u_accent);
 static_assert(Fiche(Clip::effacement_du_texte).fichier == "EFFACEMENT_DU_TEXTE.PHO");
 
 } // namespace

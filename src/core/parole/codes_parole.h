@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -206,22 +207,22 @@ constexpr bool Est_accent(const Fiche_clip& fiche) {
 
 // The accented letters' codes run from e_aigu to u_accent; reading counts every code of
 // that range as a small letter, those between the accents' own codes included.
-inline constexpr std::uint8_t premier_code_accent = [] {
+struct Etendue_codes {
     std::uint8_t premier = 255;
-    for (const Fiche_clip& fiche : fiches_clips) {
-        premier = Est_accent(fiche) && *fiche.code < premier ? *fiche.code : premier;
-    }
-    return premier;
-}();
-inline constexpr std::uint8_t dernier_code_accent = [] {
     std::uint8_t dernier = 0;
+};
+inline constexpr Etendue_codes codes_accents = [] {
+    Etendue_codes etendue;
     for (const Fiche_clip& fiche : fiches_clips) {
-        dernier = Est_accent(fiche) && *fiche.code > dernier ? *fiche.code : dernier;
+        if (Est_accent(fiche)) {
+            etendue.premier = std::min(etendue.premier, *fiche.code);
+            etendue.dernier = std::max(etendue.dernier, *fiche.code);
+        }
     }
-    return dernier;
+    return etendue;
 }();
 constexpr bool Est_code_accent(std::uint8_t code) {
-    return code >= premier_code_accent && code <= dernier_code_accent;
+    return code >= codes_accents.premier && code <= codes_accents.dernier;
 }
 // The movement keys' codes, Page Up to Down arrow.
 constexpr bool Est_code_deplacement(std::uint8_t code) {
