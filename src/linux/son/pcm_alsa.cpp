@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <string_view>
 
 namespace okavire::systeme {
 namespace {
@@ -16,13 +15,13 @@ constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
 constexpr int silence_8_bits = 128;
 constexpr int echelle_16_bits = 256;
 
-using Morceau_16_bits = std::array<std::int16_t, trames_par_ecriture>;
+using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
 
 // The unsigned 8-bit samples as signed 16-bit ones: the same levels, silence at 0.
-std::size_t Convertir(std::span<const std::uint8_t> echantillons, Morceau_16_bits& morceau) {
-    const std::size_t nombre = std::min(echantillons.size(), morceau.size());
+std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
+    const std::size_t nombre = std::min(echantillons.size(), periode.size());
     for (std::size_t i = 0; i < nombre; ++i) {
-        morceau[i] =
+        periode[i] =
             static_cast<std::int16_t>((echantillons[i] - silence_8_bits) * echelle_16_bits);
     }
     return nombre;
@@ -124,53 +123,14 @@ bool Flux_mort(snd_pcm_t* pcm) {
     return snd_pcm_delay(pcm, &retard) < 0 || snd_pcm_avail(pcm) < 0;
 }
 
-bool Mettre_en_pause(snd_pcm_t* pcm) {
-    snd_pcm_hw_params_t* materiel = nullptr;
-    snd_pcm_hw_params_alloca(&materiel);
-    if (snd_pcm_hw_params_current(pcm, materiel) < 0 ||
-        snd_pcm_hw_params_can_pause(materiel) == 0) {
-        return false;
-    }
-    constexpr std::int16_t silence = 0;
-    if (snd_pcm_writei(pcm, &silence, 1) == 1 && snd_pcm_pause(pcm, 1) == 0) {
-        return true;
-    }
-    snd_pcm_drop(pcm);
-    snd_pcm_prepare(pcm);
-    return false;
-}
-
-bool Est_en_pause(snd_pcm_t* pcm) {
-    return snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED;
-}
-
-// The plugin names itself on the first line of the PCM's description.
-bool Pause_sans_cout(snd_pcm_t* pcm) {
-    snd_output_t* sortie = nullptr;
-    if (snd_output_buffer_open(&sortie) < 0) {
-        return false;
-    }
-    snd_pcm_dump(pcm, sortie);
-    char* texte = nullptr;
-    const std::size_t taille = snd_output_buffer_string(sortie, &texte);
-    const bool pipewire =
-        std::string_view(texte, taille).find("PipeWire PCM") != std::string_view::npos;
-    snd_output_close(sortie);
-    return pipewire;
-}
-
-int Reprendre(snd_pcm_t* pcm) {
-    return Positif(snd_pcm_pause(pcm, 0));
-}
-
 Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
                      const std::function<bool()>& arreter, const std::function<void()>& demarre) {
-    Morceau_16_bits converti{};
+    Periode_16_bits periode{};
     std::size_t ecrits = 0;
     int reprises_sans_progres = 0;
     while (ecrits < echantillons.size() && !arreter()) {
-        const std::size_t nombre = Convertir(echantillons.subspan(ecrits), converti);
-        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, converti.data(), nombre);
+        const std::size_t morceau = Convertir(echantillons.subspan(ecrits), periode);
+        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, periode.data(), morceau);
         if (resultat >= 0) {
             if (ecrits == 0 && resultat > 0 && demarre) {
                 demarre();
