@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linux/son/peripherique_wave_alsa.h"
@@ -83,12 +85,13 @@ TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
     EXPECT_EQ(clip.entete.drapeaux.load(), Entete_wave::fait);
 }
 
-// The streams the sound server holds for this process and the others.
-std::size_t Flux_du_serveur() {
-    FILE* sortie = popen("pactl list sink-inputs short", "r");
+// How many lines of a pactl listing hold the text.
+std::size_t Lignes_pactl(const char* commande, const char* texte) {
+    FILE* sortie = popen(commande, "r");
     std::size_t lignes = 0;
-    for (int c = 0; sortie != nullptr && (c = std::fgetc(sortie)) != EOF;) {
-        lignes += c == '\n' ? 1 : 0;
+    char ligne[512];
+    while (sortie != nullptr && std::fgets(ligne, sizeof ligne, sortie) != nullptr) {
+        lignes += std::strstr(ligne, texte) != nullptr ? 1 : 0;
     }
     if (sortie != nullptr) {
         pclose(sortie);
@@ -96,12 +99,27 @@ std::size_t Flux_du_serveur() {
     return lignes;
 }
 
-// The spares opened after a clip send nothing but silence, and close once unclaimed for a
-// while, so that the server holds no stream of an idle editor; the next clip opens its own
-// and is heard whole.
-TEST(SonLecture, LesOuverturesDAvanceSeTaisentPuisSeFermentAuRepos) {
+// The streams the sound server holds, and those of them corked (paused).
+std::size_t Flux_du_serveur() {
+    return Lignes_pactl("pactl list sink-inputs", "Sink Input #");
+}
+
+std::size_t Flux_en_pause() {
+    return Lignes_pactl("pactl list sink-inputs", "Corked: yes");
+}
+
+bool Puits_au_repos() {
+    return Lignes_pactl("pactl list sinks short", "RUNNING") == 0;
+}
+
+// The spares opened after a clip wait for the next one. Through PipeWire's own plugin they
+// rest paused, for as long as the editor is idle: the server keeps their streams corked and
+// lets its sink idle. Behind the pulse plugin they close once unclaimed for a while, so that
+// the server holds no stream of an idle editor. Either way the next clip is heard whole. (A
+// capture of the sink's monitor would keep the sink running: it starts once the sink has been
+// seen at rest.)
+TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
     Peripherique_wave_alsa wave{borne_patiente};
-    Capture_moniteur capture;
     {
         Clip premier(wave, Rampe(octets_par_seconde / 10));
         ASSERT_EQ(premier.Jouer(), 0u);
@@ -109,14 +127,25 @@ TEST(SonLecture, LesOuverturesDAvanceSeTaisentPuisSeFermentAuRepos) {
     }
     constexpr auto taille = Reserve_ouvertures::taille_reserve;
     ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    EXPECT_EQ(Flux_du_serveur(), taille);
-    const std::size_t spares_ouvertes = capture.Taille();
-    ASSERT_TRUE(
-        Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_alsa::repos_spare + 5s));
-    EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
-    const std::string pendant = capture.Octets().substr(spares_ouvertes);
-    EXPECT_EQ(pendant, std::string(pendant.size(), static_cast<char>(silence)));
+    if (Plugin_alsa_pipewire()) {
+        EXPECT_TRUE(Attendre_que(
+            [] {
+                return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
+            },
+            2s))
+            << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
+        std::this_thread::sleep_for(Ouverture_alsa::repos_spare + 1s);
+        EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
+        EXPECT_EQ(Flux_en_pause(), taille);
+        EXPECT_TRUE(Puits_au_repos());
+    } else {
+        EXPECT_EQ(Flux_du_serveur(), taille);
+        ASSERT_TRUE(
+            Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_alsa::repos_spare + 5s));
+        EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
+    }
 
+    Capture_moniteur capture;
     Clip suivant(wave, Rampe(octets_par_seconde / 4));
     ASSERT_EQ(suivant.Jouer(), 0u);
     ASSERT_TRUE(Attendre_que([&] { return Fait(suivant.entete); }, 10s));
@@ -147,7 +176,11 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
         ASSERT_EQ(clip.Jouer(), 0u);
         ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
     };
-    un_clip(); // ALSA loads its configuration and plugin once per process
+    // ALSA loads its configuration and plugin once per process, and the sound's threads are
+    // kept for the next clips, as many as were ever at work at once: typing makes them all.
+    for (int i = 0; i < 50; ++i) {
+        un_clip();
+    }
     // From then on the device holds its openings made in advance: they are not clips, and
     // their streams are counted from here.
     ASSERT_TRUE(Attendre_que(

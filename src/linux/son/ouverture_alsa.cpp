@@ -151,9 +151,14 @@ void Ouverture_alsa::Travailler() {
 }
 
 // Plays what is written until the opening is closed. Unclaimed, the stream is checked every
-// `periode_verification`, and rests after `repos_spare`.
+// `periode_verification`. Where its pause costs the server nothing it rests paused for as long
+// as no clip claims it; elsewhere it stays as opened and is closed after `repos_spare`. A
+// stream opened for a clip already waiting is not paused: the clip starts it.
 Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
-    const auto repos = std::chrono::steady_clock::now() + repos_spare;
+    const bool sans_fin =
+        pcm != nullptr && !Reclamee() && Pause_sans_cout(pcm.get()) && Mettre_en_pause(pcm.get());
+    const auto repos = sans_fin ? std::chrono::steady_clock::time_point::max()
+                                : std::chrono::steady_clock::now() + repos_spare;
     while (true) {
         if (const auto clip = Attendre_clip(repos)) {
             Jouer(pcm, *clip);
@@ -172,6 +177,11 @@ Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
             return Fin::fermee;
         }
     }
+}
+
+bool Ouverture_alsa::Reclamee() {
+    const std::lock_guard verrou(mutex_);
+    return reclamee_;
 }
 
 // False once closed: the thread ends.
@@ -268,12 +278,18 @@ Ecriture Ouverture_alsa::Ecrire_clip(Pcm& pcm, const Clip_confie& clip) {
     if (pcm == nullptr) {
         return Ecriture{EIO, 0};
     }
-    if (snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
+    const bool en_pause = Est_en_pause(pcm.get());
+    if (!en_pause && snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
         snd_pcm_prepare(pcm.get());
     }
     return Ecrire_tout(
         pcm.get(), clip.octets, [this] { return arret_.load(); },
-        [this, numero = clip.numero] { suivi_->Clip_parti(numero); });
+        [this, en_pause, &pcm, numero = clip.numero] {
+            if (en_pause && Reprendre(pcm.get()) == 0) {
+                Attendre_depart(pcm.get(), attente_depart);
+            }
+            suivi_->Clip_parti(numero);
+        });
 }
 
 void Ouverture_alsa::Finir_clip() {

@@ -19,8 +19,10 @@ namespace okavire::systeme {
 // One opening of the wave device: a PCM of its own, opened, fed and drained by one of the sound's
 // threads so that the window's thread never waits on the sound server. The window's thread
 // only hands over a copy of the clip and reads the header's flags. An opening may be
-// launched ahead of its clip, and wait ready until one is written or it is closed; left
-// unclaimed a few seconds, it closes its PCM and opens it again when claimed. While it waits,
+// launched ahead of its clip, and wait ready until one is written or it is closed. Through
+// PipeWire's own ALSA plugin its stream rests paused meanwhile, which costs the server nothing;
+// elsewhere an opening left unclaimed a few seconds closes its PCM and opens it again when
+// claimed. While it waits,
 // its thread checks now and then that the stream still has its server, and opens it afresh
 // when it has not (the server was restarted): the clip then finds a live stream.
 //
@@ -29,9 +31,11 @@ namespace okavire::systeme {
 // calls nothing here touches it.
 class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
   public:
-    // How long an opening made ahead keeps its stream while no clip claims it. An open
-    // stream, even silent, keeps the sound server mixing and its sink awake; typing keeps
-    // the spares in use, and the first key after a pause pays one open.
+    // How long an opening made ahead keeps a stream that does not rest paused while no clip
+    // claims it. Such a stream keeps the server mixing; paused behind the pulse plugin, it
+    // would keep PulseAudio's sink waking at the latency it asked for, and a key's clip would
+    // start only at the sink's next block, together with a clip typed just after it. Typing
+    // keeps the spares in use, and the first key after a longer pause pays one open there.
     static constexpr std::chrono::seconds repos_spare{3};
     // How often a waiting stream is checked: a query of what the stream knows, on its own
     // thread, that costs the server nothing.
@@ -55,7 +59,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     Resultat_wave Preparer(Entete_wave& entete);
     // Copies the clip and hands it to the thread, which marks the header done once played.
     Resultat_wave Ecrire(Entete_wave& entete);
-    // Stops the clip within one period and marks a written buffer done at once.
+    // Stops the clip within one write and marks a written buffer done at once.
     void Reinitialiser();
     Resultat_wave Retirer(Entete_wave& entete);
     // Returns at once; the thread stops, closes the PCM and ends by itself.
@@ -65,8 +69,12 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
     // Why a stream stopped waiting for clips.
     enum class Fin { fermee, repos, flux_perdu };
+    // The longest a clip resumed from rest waits for its stream to start: the server's next
+    // cycle, or its sink's wake.
+    static constexpr std::chrono::milliseconds attente_depart{150};
     // The longest a clip's thread waits for the clips written before it to start.
-    static constexpr std::chrono::milliseconds attente_tour{20};
+    static constexpr std::chrono::milliseconds attente_tour =
+        std::chrono::milliseconds(20) + attente_depart;
 
     struct Clip_confie {
         std::uint64_t numero;
@@ -78,6 +86,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
     Fin Servir_clips(Pcm& pcm);
+    bool Reclamee();
     bool Attendre_reclamation();
     bool Annoncer_ouverture(int resultat);
     std::optional<Clip_confie> Attendre_clip(std::chrono::steady_clock::time_point repos);
@@ -100,7 +109,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool en_lecture_ = false;       // taken by the thread, not yet played to its end
     bool fermee_ = false;
     bool reclamee_ = false;          // a clip waits for the open
-    std::atomic<bool> arret_{false}; // read by the thread between two periods
+    std::atomic<bool> arret_{false}; // read by the thread between two writes
 };
 
 } // namespace okavire::systeme

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,9 +15,13 @@ namespace okavire::systeme {
 // signed 16-bit samples, converted here: every sound server takes that format right, where
 // PipeWire's pulse side takes an 8-bit stream's silence (128) for full scale.
 constexpr unsigned frequence_clips = 11025;
-// 256 frames a period and 1024 in the buffer: about 93 ms queued at most.
+// 256 frames a period and 1024 in the buffer: about 93 ms queued at most. PipeWire's ALSA
+// plugin loses samples of a stream whose period is shorter than the graph's cycle; 256 frames
+// (23 ms) is longer than a desktop's default cycle (1024 frames at 48 kHz).
 constexpr snd_pcm_uframes_t trames_par_periode = 256;
 constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
+// The samples are converted and written this many frames at a time.
+constexpr std::size_t trames_par_ecriture = 256;
 
 struct Fermeture_pcm {
     void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
@@ -43,15 +48,35 @@ bool Accepte_format_clips(snd_pcm_t* pcm);
 // Only for a stream that plays nothing.
 bool Flux_mort(snd_pcm_t* pcm);
 
+// Puts a stream that waits for its clip to rest: started by one frame of silence and paused
+// at once, the server holds it corked (PulseAudio) or inactive (PipeWire), mixes nothing
+// for it and lets its sink idle, yet keeps it, so that a clip resumes it instead of creating a new
+// one. False, with the stream prepared as before, where the PCM cannot pause.
+bool Mettre_en_pause(snd_pcm_t* pcm);
+// A stream at rest takes its clip's first samples while still paused, and is resumed once
+// they are there: the clip starts whole, without the server waiting on an empty stream.
+bool Est_en_pause(snd_pcm_t* pcm);
+// Whether a paused stream costs its server nothing, so that it may rest for as long as the
+// editor is idle: PipeWire's own ALSA plugin makes its node inactive. Behind ALSA's pulse
+// plugin, PulseAudio keeps its sink waking at the latency a corked stream asked for (+0.3 %
+// of a core while the editor is idle); pipewire-pulse is not told apart from it there.
+bool Pause_sans_cout(snd_pcm_t* pcm);
+int Reprendre(snd_pcm_t* pcm);
+// Waits, `borne` at most, until the server takes its first samples from a stream just
+// resumed. A resumed stream starts at the server's next cycle, and later than that when its
+// sink was suspended meanwhile: a clip that started in the same wait would begin on the very
+// same sample. False when nothing was taken within the bound.
+bool Attendre_depart(snd_pcm_t* pcm, std::chrono::milliseconds borne);
+
 // What a write gave: 0 or ALSA's error number made positive, and the frames written.
 struct Ecriture {
     int erreur = 0;
     std::size_t trames = 0;
 };
 
-// Writes every sample, converted to 16 bits one period at a time, waiting for room, unless
-// `arreter` answers true between two periods; `demarre`, if given, is called once the first samples
-// are written (the stream has started). The error is set when the stream cannot go on.
+// Writes every sample, converted to 16 bits `trames_par_ecriture` at a time, waiting for room,
+// unless `arreter` answers true between two writes; `demarre`, if given, is called once the first
+// samples are written (the stream has started). The error is set when the stream cannot go on.
 Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
                      const std::function<bool()>& arreter,
                      const std::function<void()>& demarre = {});
