@@ -1,8 +1,8 @@
-"""What the idle editor costs the sound server: the server's processor time over a spell
-without the editor, then with the editor idle just after a key, then idle past the 3 s after
-which a stream that cannot pause would be closed, the last beside the goal; and how many
-streams the server holds for the editor, how many of them run (not corked), and the state of
-its sink.
+"""What the editor costs the sound server: the server's processor time over a spell without
+the editor, then while a user types fast, then with the editor idle just after a key, then
+idle past the 3 s after which a stream that cannot pause would be closed, the last beside the
+goal; and how many streams the server holds for the editor, how many of them run (not corked),
+and the state of its sink.
 
 Times are read from every thread's scheduler statistics (nanoseconds), as a server's idle
 cost is far below the clock ticks of /proc/PID/stat. On PipeWire the graph is printed first,
@@ -30,6 +30,8 @@ import scenarios  # noqa: E402
 DUREE = 10.0
 DUREE_SPARES = 2.5  # within the 3 s after a key
 REPOS_SPARES = 4.0  # past those 3 s
+CADENCE_FRAPPE = 0.2  # s between two keys: five keys a second, a fast typist
+TEXTE_FRAPPE = "bonjour"
 BUT = 0.1  # % of one core
 
 
@@ -48,6 +50,17 @@ def Part_d_un_coeur(duree):
     debut = Temps_serveur()
     time.sleep(duree)
     return 100 * (Temps_serveur() - debut) / duree
+
+
+def Part_en_tapant(programme, duree):
+    """The server's share of a core while the user types a key every CADENCE_FRAPPE."""
+    debut_temps, debut = Temps_serveur(), time.monotonic()
+    touches = 0
+    while time.monotonic() - debut < duree:
+        programme.Touches(TEXTE_FRAPPE[touches % len(TEXTE_FRAPPE)])
+        touches += 1
+        time.sleep(CADENCE_FRAPPE)
+    return 100 * (Temps_serveur() - debut_temps) / (time.monotonic() - debut)
 
 
 def Flux_et_puits():
@@ -76,6 +89,8 @@ def main():
     try:
         programme.Attendre_fenetre()
         time.sleep(1.5)
+        frappe = Part_en_tapant(programme, DUREE)
+        time.sleep(REPOS_SPARES)
         programme.Touches("a")
         time.sleep(0.3)
         flux_ouverts, etat_ouverts = Flux_et_puits()
@@ -89,6 +104,7 @@ def main():
     if description_graphe:
         print(description_graphe)
     print(f"{'server without the editor':<44} {sans:6.3f} % of a core")
+    print(f"{'editor while typing, 5 keys a second':<44} {frappe:6.3f} % of a core")
     print(f"{'editor idle after a key (0.3-2.8 s)':<44} {spares:6.3f} % of a core   "
           f"{flux_ouverts}, sink {etat_ouverts}")
     print(f"{'editor idle (after 4 s)':<44} {repos:6.3f} % of a core   "

@@ -85,13 +85,15 @@ TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
     EXPECT_EQ(clip.entete.drapeaux.load(), Entete_wave::fait);
 }
 
-// How many lines of a pactl listing hold the text.
-std::size_t Lignes_pactl(const char* commande, const char* texte) {
+// The lines of a pactl listing that hold the text.
+std::vector<std::string> Lignes_pactl(const char* commande, const char* texte) {
     FILE* sortie = popen(commande, "r");
-    std::size_t lignes = 0;
+    std::vector<std::string> lignes;
     char ligne[512];
     while (sortie != nullptr && std::fgets(ligne, sizeof ligne, sortie) != nullptr) {
-        lignes += std::strstr(ligne, texte) != nullptr ? 1 : 0;
+        if (std::strstr(ligne, texte) != nullptr) {
+            lignes.emplace_back(ligne);
+        }
     }
     if (sortie != nullptr) {
         pclose(sortie);
@@ -99,17 +101,22 @@ std::size_t Lignes_pactl(const char* commande, const char* texte) {
     return lignes;
 }
 
-// The streams the sound server holds, and those of them corked (paused).
-std::size_t Flux_du_serveur() {
+// The streams the sound server holds, each named by its number, and those of them corked
+// (paused).
+std::vector<std::string> Numeros_des_flux() {
     return Lignes_pactl("pactl list sink-inputs", "Sink Input #");
 }
 
+std::size_t Flux_du_serveur() {
+    return Numeros_des_flux().size();
+}
+
 std::size_t Flux_en_pause() {
-    return Lignes_pactl("pactl list sink-inputs", "Corked: yes");
+    return Lignes_pactl("pactl list sink-inputs", "Corked: yes").size();
 }
 
 bool Puits_au_repos() {
-    return Lignes_pactl("pactl list sinks short", "RUNNING") == 0;
+    return Lignes_pactl("pactl list sinks short", "RUNNING").empty();
 }
 
 // The spares opened after a clip wait for the next one. Through PipeWire's own plugin they
@@ -125,11 +132,11 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
         ASSERT_EQ(premier.Jouer(), 0u);
         ASSERT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 10s));
     }
-    constexpr auto taille = Reserve_ouvertures::taille_reserve;
+    const auto taille = Spares_apres_un_clip();
     ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
     if (Plugin_alsa_pipewire()) {
         EXPECT_TRUE(Attendre_que(
-            [] {
+            [taille] {
                 return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
             },
             2s))
@@ -151,6 +158,37 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
     ASSERT_TRUE(Attendre_que([&] { return Fait(suivant.entete); }, 10s));
     ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
     EXPECT_NE(capture.Octets().find(suivant.octets), std::string::npos);
+}
+
+// Typing creates no stream on the server for each key: a clip's opening, handed back once
+// the clip is over, serves a later clip, and the server holds the same streams throughout.
+TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
+    if (!Plugin_alsa_pipewire()) {
+        GTEST_SKIP() << "behind ALSA's pulse plugin every prepare makes a new stream";
+    }
+    Peripherique_wave_alsa wave{borne_patiente};
+    const auto un_clip = [&] {
+        Clip clip(wave, Rampe(octets_par_seconde / 20));
+        ASSERT_EQ(clip.Jouer(), 0u);
+        ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+    };
+    const auto au_repos = [&] {
+        return Attendre_que(
+            [&] {
+                return wave.Clips_en_cours() == 0 &&
+                       wave.Ouvertures_d_avance_pretes() == Spares_apres_un_clip() &&
+                       Flux_du_serveur() == Spares_apres_un_clip();
+            },
+            10s);
+    };
+    un_clip();
+    ASSERT_TRUE(au_repos());
+    const auto avant = Numeros_des_flux();
+    for (int i = 0; i < 6; ++i) {
+        un_clip();
+    }
+    ASSERT_TRUE(au_repos());
+    EXPECT_EQ(Numeros_des_flux(), avant);
 }
 
 TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {
@@ -186,7 +224,7 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
     ASSERT_TRUE(Attendre_que(
         [&] {
             return wave.Clips_en_cours() == 0 &&
-                   wave.Ouvertures_d_avance_pretes() == Reserve_ouvertures::taille_reserve;
+                   wave.Ouvertures_d_avance_pretes() == Spares_apres_un_clip();
         },
         10s));
     const std::size_t threads = Nombre_threads();

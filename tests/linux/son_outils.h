@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/plateforme/peripherique_wave.h"
+#include "linux/son/reserve_ouvertures.h"
 #include "support/parec_moniteur.h"
 
 extern char** environ;
@@ -51,6 +52,12 @@ template <typename Condition> bool Attendre_que(Condition condition, Horloge::du
 inline bool Plugin_alsa_pipewire() {
     const char* pile = std::getenv("OKAVIRE_PILE_SON");
     return pile != nullptr && std::string(pile) == "pipewire_alsa";
+}
+
+// Once a clip is over the device holds its spares and, where a stream rests paused at no
+// cost (PipeWire's own plugin), the clip's own opening, handed back.
+inline std::size_t Spares_apres_un_clip() {
+    return Reserve_ouvertures::taille_reserve + (Plugin_alsa_pipewire() ? 1 : 0);
 }
 
 inline bool Fait(const Entete_wave& entete) {

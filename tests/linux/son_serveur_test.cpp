@@ -181,10 +181,7 @@ void Chauffer(Peripherique_wave_alsa& peripherique) {
     EXPECT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
     clip.Liberer();
     ASSERT_TRUE(Attendre_que(
-        [&] {
-            return peripherique.Ouvertures_d_avance_pretes() == Reserve_ouvertures::taille_reserve;
-        },
-        10s));
+        [&] { return peripherique.Ouvertures_d_avance_pretes() == Spares_apres_un_clip(); }, 10s));
 }
 
 // The streams opened in advance died with the server; each finds it out, on its own thread,

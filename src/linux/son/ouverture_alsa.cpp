@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace okavire::systeme {
 namespace {
@@ -119,6 +120,18 @@ void Ouverture_alsa::Fermer() {
     signal_.notify_all();
 }
 
+bool Ouverture_alsa::Rendre() {
+    const std::lock_guard verrou(mutex_);
+    if (fermee_ || etape_ != Etape::ouverte || !retour_permis_ || Clip_ecrit()) {
+        return false;
+    }
+    entete_ = nullptr;
+    reclamee_ = false;
+    rendue_ = true;
+    signal_.notify_all();
+    return true;
+}
+
 // Under the lock: a clip written but not taken by the thread yet will never be heard.
 void Ouverture_alsa::Lacher_clip_en_attente() {
     if (!clip_en_attente_) {
@@ -151,18 +164,19 @@ void Ouverture_alsa::Travailler() {
 }
 
 // Plays what is written until the opening is closed. Unclaimed, the stream is checked every
-// `periode_verification`. Where its pause costs the server nothing it rests paused for as long
-// as no clip claims it; elsewhere it stays as opened and is closed after `repos_spare`. A
-// stream opened for a clip already waiting is not paused: the clip starts it.
+// `periode_verification`, and rests; so does a stream handed back after its clip.
 Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
-    const bool sans_fin =
-        pcm != nullptr && !Reclamee() && Pause_sans_cout(pcm.get()) && Mettre_en_pause(pcm.get());
-    const auto repos = sans_fin ? std::chrono::steady_clock::time_point::max()
-                                : std::chrono::steady_clock::now() + repos_spare;
+    const bool pause_sans_cout = pcm != nullptr && Pause_sans_cout(pcm.get());
+    Permettre_retour(pause_sans_cout);
+    auto repos = Mettre_au_repos(pcm, pause_sans_cout);
     while (true) {
         if (const auto clip = Attendre_clip(repos)) {
             Jouer(pcm, *clip);
             Finir_clip();
+            continue;
+        }
+        if (Prendre_rendue()) {
+            repos = Mettre_au_repos(pcm, pause_sans_cout);
             continue;
         }
         if (std::chrono::steady_clock::now() >= repos) {
@@ -179,9 +193,35 @@ Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
     }
 }
 
+// When an unclaimed stream stops waiting. Where its pause costs the server nothing it rests
+// paused for as long as no clip claims it; elsewhere it waits prepared, as opened, and is
+// closed after `repos_spare`. A stream claimed meanwhile is left to its clip, which starts it.
+std::chrono::steady_clock::time_point Ouverture_alsa::Mettre_au_repos(Pcm& pcm,
+                                                                      bool pause_sans_cout) {
+    if (pause_sans_cout && !Reclamee()) {
+        if (!Est_en_pause(pcm.get()) && snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
+            snd_pcm_prepare(pcm.get());
+        }
+        if (Est_en_pause(pcm.get()) || Mettre_en_pause(pcm.get())) {
+            return std::chrono::steady_clock::time_point::max();
+        }
+    }
+    return std::chrono::steady_clock::now() + repos_spare;
+}
+
+void Ouverture_alsa::Permettre_retour(bool permis) {
+    const std::lock_guard verrou(mutex_);
+    retour_permis_ = permis;
+}
+
 bool Ouverture_alsa::Reclamee() {
     const std::lock_guard verrou(mutex_);
     return reclamee_;
+}
+
+bool Ouverture_alsa::Prendre_rendue() {
+    const std::lock_guard verrou(mutex_);
+    return std::exchange(rendue_, false);
 }
 
 // False once closed: the thread ends.
@@ -224,7 +264,7 @@ Ouverture_alsa::Attendre_clip(std::chrono::steady_clock::time_point repos) {
                            [&] { return fermee_ || clip_en_attente_ || reclamee_; });
     }
     if (reclamee_) {
-        signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_; });
+        signal_.wait(verrou, [&] { return fermee_ || clip_en_attente_ || !reclamee_; });
     }
     if (fermee_ || !clip_en_attente_) {
         return std::nullopt;

@@ -64,6 +64,13 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     Resultat_wave Retirer(Entete_wave& entete);
     // Returns at once; the thread stops, closes the PCM and ends by itself.
     void Fermer();
+    // Instead of closing it: an opening whose clip is over keeps its stream and waits for
+    // the next clip as a spare does, resting paused, so that typing creates no stream on the
+    // server for each key. Only a stream that rests at no cost can: behind ALSA's pulse
+    // plugin every prepare makes a new stream on the server anyway. False, with nothing
+    // changed, for such a stream, while a clip is still written or playing, or when the
+    // stream is not open: the opening is then closed.
+    bool Rendre();
 
   private:
     enum class Etape { ouverture, ouverte, refusee, abandonnee };
@@ -86,7 +93,10 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool Attendre_son_tour(std::chrono::milliseconds differe);
     void Travailler();
     Fin Servir_clips(Pcm& pcm);
+    std::chrono::steady_clock::time_point Mettre_au_repos(Pcm& pcm, bool pause_sans_cout);
+    void Permettre_retour(bool permis);
     bool Reclamee();
+    bool Prendre_rendue();
     bool Attendre_reclamation();
     bool Annoncer_ouverture(int resultat);
     std::optional<Clip_confie> Attendre_clip(std::chrono::steady_clock::time_point repos);
@@ -109,6 +119,8 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool en_lecture_ = false;       // taken by the thread, not yet played to its end
     bool fermee_ = false;
     bool reclamee_ = false;          // a clip waits for the open
+    bool rendue_ = false;            // handed back, to rest again as a spare
+    bool retour_permis_ = false;     // its stream rests paused at no cost
     std::atomic<bool> arret_{false}; // read by the thread between two writes
 };
 

@@ -182,8 +182,11 @@ Resultat_wave Peripherique_wave_alsa::Fermer(Poignee_wave poignee) {
     if (trouvee == ouvertures_.end()) {
         return EBADF;
     }
-    trouvee->second->Fermer();
+    auto ouverture = std::move(trouvee->second);
     ouvertures_.erase(trouvee);
+    if (!reserve_.Garder(ouverture)) {
+        ouverture->Fermer();
+    }
     return 0;
 }
 

@@ -42,6 +42,14 @@ void Reserve_ouvertures::Completer() {
     }
 }
 
+bool Reserve_ouvertures::Garder(std::shared_ptr<Ouverture_alsa> ouverture) {
+    if (ouvertures_.size() >= taille_max || !ouverture->Rendre()) {
+        return false;
+    }
+    ouvertures_.push_back(std::move(ouverture));
+    return true;
+}
+
 void Reserve_ouvertures::Vider() {
     for (const auto& ouverture : ouvertures_) {
         ouverture->Fermer();

@@ -17,6 +17,9 @@ namespace okavire::systeme {
 class Reserve_ouvertures {
   public:
     static constexpr std::size_t taille_reserve = 2;
+    // Openings handed back after their clip are kept up to this many: at a steady pace one
+    // spare comes back for each key, and no stream is created for it.
+    static constexpr std::size_t taille_max = taille_reserve + 2;
     // A spare opens a little after it is asked for, so that the key that took the last one
     // is handled, and its clip started, before the spare's open competes for the processor.
     static constexpr std::chrono::milliseconds delai_avant_ouverture{5};
@@ -32,6 +35,9 @@ class Reserve_ouvertures {
     std::shared_ptr<Ouverture_alsa> Prendre();
     // Launches spares until the reserve is full.
     void Completer();
+    // Keeps an opening whose clip is over as a spare, if it can rest as one and there is
+    // room; false otherwise, and the caller closes it.
+    bool Garder(std::shared_ptr<Ouverture_alsa> ouverture);
     // Closes every spare (their threads close the PCMs).
     void Vider();
     std::size_t Pretes() const;
