@@ -198,7 +198,8 @@ Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
 // closed after `repos_spare`. A stream claimed meanwhile is left to its clip, which starts it.
 std::chrono::steady_clock::time_point Ouverture_alsa::Mettre_au_repos(Pcm& pcm,
                                                                       bool pause_sans_cout) {
-    if (pause_sans_cout && !Reclamee()) {
+    // The PCM may have been lost with its server while a clip played.
+    if (pause_sans_cout && pcm != nullptr && !Reclamee()) {
         if (!Est_en_pause(pcm.get()) && snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
             snd_pcm_prepare(pcm.get());
         }
