@@ -77,8 +77,9 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     // Why a stream stopped waiting for clips.
     enum class Fin { fermee, repos, flux_perdu };
     // The longest a clip resumed from rest waits for its stream to start: the server's next
-    // cycle, or its sink's wake.
-    static constexpr std::chrono::milliseconds attente_depart{150};
+    // cycle, or its sink's wake. The server resumes a stream on its main thread, which is not
+    // real-time: on a busy machine that was seen to take over 150 ms.
+    static constexpr std::chrono::milliseconds attente_depart{500};
     // The longest a clip's thread waits for the clips written before it to start.
     static constexpr std::chrono::milliseconds attente_tour =
         std::chrono::milliseconds(20) + attente_depart;
