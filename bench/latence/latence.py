@@ -11,8 +11,9 @@ be measured. aplay is dated before its start, as always (its start is part of th
 OKAVIRE_LATENCE_CLAVIER=xdotool sends each key with xdotool instead, dated before xdotool
 starts (the method of the figures taken before).
 
-Keys typed at a steady pace find a stream opened ahead of them; the first key after a pause
-longer than the spares' rest opens its own. Both are measured, the second over fewer keys,
+Keys typed at a steady pace find a stream opened ahead of them. After a pause longer than the
+spares' rest, the first key resumes a paused stream through PipeWire's own ALSA plugin, and
+opens its own behind ALSA's pulse plugin. Both are measured, the second over fewer keys,
 after each pause OKAVIRE_LATENCE_PAUSES names, in seconds ("3.5" by default; "3.5 60" adds the
 first key after a minute of silence). Each key after a pause, and each aplay beside it, comes
 after that much silence: n keys after a pause of P seconds take about 2 n P seconds per load.
@@ -57,7 +58,8 @@ import scenarios  # noqa: E402
 TOURS_PAR_DEFAUT = 60
 TOURS_APRES_PAUSE_PAR_DEFAUT = 10
 CHARGES_PAR_DEFAUT = "0 2 4"
-# The 3 s after which an unclaimed spare closes its stream; the default pause is longer.
+# The 3 s after which an unclaimed spare closes its stream behind the pulse plugin; the
+# default pause is longer.
 REPOS_SPARES = 3.0
 PAUSES_PAR_DEFAUT = "3.5"
 DEMARRAGE = 1.5
@@ -373,8 +375,8 @@ def Pauses():
 
 
 def Titre_pause(pause):
-    etat = ("the spares closed, the sink idle" if pause > REPOS_SPARES
-            else "the spares still open")
+    etat = ("the spares at rest, the sink idle" if pause > REPOS_SPARES
+            else "within the spares' 3 s")
     return f"After {pause:g} s without a sound ({etat}):"
 
 
