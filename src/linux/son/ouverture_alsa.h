@@ -59,7 +59,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     Resultat_wave Preparer(Entete_wave& entete);
     // Copies the clip and hands it to the thread, which marks the header done once played.
     Resultat_wave Ecrire(Entete_wave& entete);
-    // Stops the clip within one write and marks a written buffer done at once.
+    // Stops the clip within one period and marks a written buffer done at once.
     void Reinitialiser();
     Resultat_wave Retirer(Entete_wave& entete);
     // Returns at once; the thread stops, closes the PCM and ends by itself.
@@ -122,7 +122,7 @@ class Ouverture_alsa : public std::enable_shared_from_this<Ouverture_alsa> {
     bool reclamee_ = false;          // a clip waits for the open
     bool rendue_ = false;            // handed back, to rest again as a spare
     bool retour_permis_ = false;     // its stream rests paused at no cost
-    std::atomic<bool> arret_{false}; // read by the thread between two writes
+    std::atomic<bool> arret_{false}; // read by the thread between two periods
 };
 
 } // namespace okavire::systeme

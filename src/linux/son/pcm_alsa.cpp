@@ -17,13 +17,13 @@ constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
 constexpr int silence_8_bits = 128;
 constexpr int echelle_16_bits = 256;
 
-using Morceau_16_bits = std::array<std::int16_t, trames_par_ecriture>;
+using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
 
 // The unsigned 8-bit samples as signed 16-bit ones: the same levels, silence at 0.
-std::size_t Convertir(std::span<const std::uint8_t> echantillons, Morceau_16_bits& morceau) {
-    const std::size_t nombre = std::min(echantillons.size(), morceau.size());
+std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
+    const std::size_t nombre = std::min(echantillons.size(), periode.size());
     for (std::size_t i = 0; i < nombre; ++i) {
-        morceau[i] =
+        periode[i] =
             static_cast<std::int16_t>((echantillons[i] - silence_8_bits) * echelle_16_bits);
     }
     return nombre;
@@ -184,12 +184,12 @@ bool Attendre_depart(snd_pcm_t* pcm, std::chrono::milliseconds borne) {
 
 Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
                      const std::function<bool()>& arreter, const std::function<void()>& demarre) {
-    Morceau_16_bits converti{};
+    Periode_16_bits periode{};
     std::size_t ecrits = 0;
     int reprises_sans_progres = 0;
     while (ecrits < echantillons.size() && !arreter()) {
-        const std::size_t nombre = Convertir(echantillons.subspan(ecrits), converti);
-        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, converti.data(), nombre);
+        const std::size_t morceau = Convertir(echantillons.subspan(ecrits), periode);
+        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, periode.data(), morceau);
         if (resultat >= 0) {
             if (ecrits == 0 && resultat > 0 && demarre) {
                 demarre();

@@ -20,8 +20,6 @@ constexpr unsigned frequence_clips = 11025;
 // (23 ms) is longer than a desktop's default cycle (1024 frames at 48 kHz).
 constexpr snd_pcm_uframes_t trames_par_periode = 256;
 constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
-// The samples are converted and written this many frames at a time.
-constexpr std::size_t trames_par_ecriture = 256;
 
 struct Fermeture_pcm {
     void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
@@ -74,9 +72,9 @@ struct Ecriture {
     std::size_t trames = 0;
 };
 
-// Writes every sample, converted to 16 bits `trames_par_ecriture` at a time, waiting for room,
-// unless `arreter` answers true between two writes; `demarre`, if given, is called once the first
-// samples are written (the stream has started). The error is set when the stream cannot go on.
+// Writes every sample, converted to 16 bits one period at a time, waiting for room, unless
+// `arreter` answers true between two periods; `demarre`, if given, is called once the first samples
+// are written (the stream has started). The error is set when the stream cannot go on.
 Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
                      const std::function<bool()>& arreter,
                      const std::function<void()>& demarre = {});
