@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/peripherique_wave_son.h"
 #include "support/parec_moniteur.h"
 
 extern char** environ;
@@ -33,7 +33,7 @@ using Horloge = std::chrono::steady_clock;
 using okavire::Entete_wave;
 using okavire::Format_wave;
 using okavire::Poignee_wave;
-using okavire::systeme::Peripherique_wave_alsa;
+using okavire::systeme::Peripherique_wave_son;
 
 constexpr int nombre_clips = 200;
 constexpr double but_fenetre_ms = 1.0;    // inside the program, from the key to the stream
@@ -168,7 +168,7 @@ struct Mesures {
 };
 
 // One clip as the editor plays it: started, polled at each tick until done, released.
-void Jouer_un_clip(Peripherique_wave_alsa& wave, const std::vector<std::uint8_t>& clip,
+void Jouer_un_clip(Peripherique_wave_son& wave, const std::vector<std::uint8_t>& clip,
                    Mesures& mesures) {
     Entete_wave entete;
     entete.donnees = clip.data();
@@ -244,7 +244,7 @@ std::vector<double> Delais_au_premier_echantillon(const Capture& capture,
 } // namespace
 
 int main() {
-    Peripherique_wave_alsa wave;
+    Peripherique_wave_son wave;
     Capture capture;
     if (!capture.Attendre_debut()) {
         std::printf("no capture of nul.monitor: run under tests/outils/avec-pulse\n");

@@ -11,7 +11,7 @@
 #include "linux/ecran_veille/ecran_veille_session.h"
 #include "linux/impression/imprimante_cups.h"
 #include "linux/mixer/mixer_alsa.h"
-#include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/peripherique_wave_son.h"
 #include "linux/son/service_bip_alsa.h"
 #include "linux/systeme/famille_systeme.h"
 #include "linux/systeme/horloge_monotone.h"
@@ -39,7 +39,7 @@ class Programme : public QObject {
     void Finir_autrement();
 
     systeme::Signaux_de_fin signaux_;
-    systeme::Peripherique_wave_alsa wave_;
+    systeme::Peripherique_wave_son wave_;
     systeme::Service_bip_alsa bip_;
     systeme::Horloge_monotone horloge_;
     systeme::Version_linux version_;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/peripherique_wave_son.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "son_outils.h"
 
@@ -27,7 +27,7 @@ constexpr auto borne_patiente = std::chrono::milliseconds(5000);
 // One clip through the calls the editor makes: open, prepare, write; then reset, unprepare
 // and close. The clip's bytes live as long as the editor's would.
 struct Clip {
-    Clip(Peripherique_wave_alsa& wave, std::string octets_clip)
+    Clip(Peripherique_wave_son& wave, std::string octets_clip)
         : peripherique(wave), octets(std::move(octets_clip)) {
         entete.donnees = reinterpret_cast<const std::uint8_t*>(octets.data());
         entete.longueur = static_cast<std::uint32_t>(octets.size());
@@ -51,7 +51,7 @@ struct Clip {
     }
     ~Clip() { Liberer(); }
 
-    Peripherique_wave_alsa& peripherique;
+    Peripherique_wave_son& peripherique;
     std::string octets;
     Entete_wave entete;
     Poignee_wave poignee = 0;
@@ -67,7 +67,7 @@ std::string Rampe(std::size_t taille) {
 }
 
 TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     Capture_moniteur capture;
     Clip clip(wave, Rampe(octets_par_seconde / 2));
     const auto debut = Horloge::now();
@@ -126,7 +126,7 @@ bool Puits_au_repos() {
 // capture of the sink's monitor would keep the sink running: it starts once the sink has been
 // seen at rest.)
 TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     {
         Clip premier(wave, Rampe(octets_par_seconde / 10));
         ASSERT_EQ(premier.Jouer(), 0u);
@@ -141,14 +141,14 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
             },
             2s))
             << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
-        std::this_thread::sleep_for(Ouverture_alsa::repos_spare + 1s);
+        std::this_thread::sleep_for(Ouverture_son::repos_spare + 1s);
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
         EXPECT_EQ(Flux_en_pause(), taille);
         EXPECT_TRUE(Puits_au_repos());
     } else {
         EXPECT_EQ(Flux_du_serveur(), taille);
         ASSERT_TRUE(
-            Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_alsa::repos_spare + 5s));
+            Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_son::repos_spare + 5s));
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
     }
 
@@ -166,7 +166,7 @@ TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
     if (!Plugin_alsa_pipewire()) {
         GTEST_SKIP() << "behind ALSA's pulse plugin every prepare makes a new stream";
     }
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     const auto un_clip = [&] {
         Clip clip(wave, Rampe(octets_par_seconde / 20));
         ASSERT_EQ(clip.Jouer(), 0u);
@@ -192,7 +192,7 @@ TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
 }
 
 TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     Capture_moniteur capture;
     Clip premier(wave, std::string(octets_par_seconde / 2, static_cast<char>(silence + 20)));
     Clip second(wave, std::string(octets_par_seconde / 2, static_cast<char>(silence + 30)));
@@ -208,7 +208,7 @@ TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {
 }
 
 TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     const auto un_clip = [&] {
         Clip clip(wave, std::string(50, static_cast<char>(silence + 10)));
         ASSERT_EQ(clip.Jouer(), 0u);
@@ -239,7 +239,7 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
 }
 
 TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     std::vector<Poignee_wave> poignees;
     Resultat_wave refus = 0;
     for (int i = 0; i < 100 && refus == 0; ++i) {
@@ -264,7 +264,7 @@ TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
 }
 
 TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
-    Peripherique_wave_alsa wave{borne_patiente};
+    Peripherique_wave_son wave{borne_patiente};
     Poignee_wave poignee = 0;
     Format_wave seize_bits;
     seize_bits.bits_par_echantillon = 16;
@@ -281,7 +281,7 @@ TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
     EXPECT_EQ(wave.Fermer(poignee), 0u);
 }
 
-void Verifier_peripherique_par_defaut(Peripherique_wave_alsa& wave) {
+void Verifier_peripherique_par_defaut(Peripherique_wave_son& wave) {
     EXPECT_EQ(wave.Nombre_sorties(), 1u);
     EXPECT_EQ(wave.Nombre_entrees(), 1u);
     EXPECT_EQ(wave.Capacites_entree(0), 0u);
@@ -300,7 +300,7 @@ void Verifier_peripherique_par_defaut(Peripherique_wave_alsa& wave) {
 TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
     for (const bool d_avance : {false, true}) {
         SCOPED_TRACE(d_avance ? "asked ahead" : "asked at the check");
-        Peripherique_wave_alsa wave{borne_patiente};
+        Peripherique_wave_son wave{borne_patiente};
         if (d_avance) {
             wave.Verifier_d_avance();
             EXPECT_TRUE(Attendre_que(

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/peripherique_wave_son.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "linux/son/service_bip_alsa.h"
 #include "linux/son/suivi_son.h"
@@ -25,7 +25,7 @@ constexpr std::size_t octets_par_seconde = 11025;
 
 // A clip opened, prepared and written; released by the test.
 struct Clip_long {
-    explicit Clip_long(Peripherique_wave_alsa& wave)
+    explicit Clip_long(Peripherique_wave_son& wave)
         : peripherique(wave), octets(2 * octets_par_seconde, '\x90') {
         entete.donnees = reinterpret_cast<const std::uint8_t*>(octets.data());
         entete.longueur = static_cast<std::uint32_t>(octets.size());
@@ -44,7 +44,7 @@ struct Clip_long {
         peripherique.Fermer(poignee);
     }
 
-    Peripherique_wave_alsa& peripherique;
+    Peripherique_wave_son& peripherique;
     std::string octets;
     Entete_wave entete;
     Poignee_wave poignee = 0;
@@ -67,8 +67,8 @@ class SonServeur : public testing::Test {
     }
 
     // Patient where the test is not about the bound: a loaded machine may be slow to open.
-    Peripherique_wave_alsa wave{std::chrono::milliseconds(5000)};
-    Peripherique_wave_alsa presse; // with the program's own bound
+    Peripherique_wave_son wave{std::chrono::milliseconds(5000)};
+    Peripherique_wave_son presse; // with the program's own bound
 };
 
 TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
@@ -111,7 +111,7 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
         fige.Liberer();
     } else {
         EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
-        EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture_normale);
+        EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
         // While that opening waits on the server, the next is refused without a thread more.
         const std::size_t threads = Nombre_threads();
         EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
@@ -155,15 +155,15 @@ TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
         }
         const auto attente = ouvrir();
         if (attendues[i]) {
-            EXPECT_GE(attente, Peripherique_wave_alsa::borne_ouverture_normale);
+            EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
         } else {
-            EXPECT_LT(attente, Peripherique_wave_alsa::borne_ouverture_normale);
+            EXPECT_LT(attente, Peripherique_wave_son::borne_ouverture_normale);
         }
         EXPECT_LT(attente, 1s);
     }
     // Past the pause again, the threads stuck are as many as allowed: refused at once.
     std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
-    EXPECT_LT(ouvrir(), Peripherique_wave_alsa::borne_ouverture_normale);
+    EXPECT_LT(ouvrir(), Peripherique_wave_son::borne_ouverture_normale);
 
     Serveur_son::Reprendre();
     Clip_long reprise(presse);
@@ -173,7 +173,7 @@ TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
 }
 
 // A device that has played a clip holds streams opened in advance; warm, it hands them over.
-void Chauffer(Peripherique_wave_alsa& peripherique) {
+void Chauffer(Peripherique_wave_son& peripherique) {
     Clip_long clip(peripherique);
     clip.octets.resize(50);
     clip.entete.longueur = 50;
@@ -235,7 +235,7 @@ TEST(SonServeurEnfant, PremierAppelSansServeurPuisSonAuRetour) {
     if (std::getenv("OKAVIRE_SON_ENFANT") == nullptr) {
         GTEST_SKIP() << "run by SonServeur.UnProcessusNeSansServeurEntendLeServeurQuiArrive";
     }
-    Peripherique_wave_alsa wave{std::chrono::milliseconds(5000)};
+    Peripherique_wave_son wave{std::chrono::milliseconds(5000)};
     EXPECT_EQ(wave.Nombre_sorties(), 0u);
     std::printf("premier appel fait\n");
     std::fflush(stdout);

@@ -9,17 +9,18 @@
 #include <memory>
 #include <span>
 
+#include "linux/son/flux_clips.h"
+
 namespace okavire::systeme {
 
-// The clips are unsigned 8-bit samples, mono, 11025 frames per second. They reach the PCM as
-// signed 16-bit samples, converted here: every sound server takes that format right, where
-// PipeWire's pulse side takes an 8-bit stream's silence (128) for full scale.
-constexpr unsigned frequence_clips = 11025;
+// The clips reach the PCM as signed 16-bit samples, converted here: every sound server takes
+// that format right, where PipeWire's pulse side takes an 8-bit stream's silence (128) for
+// full scale.
 // 256 frames a period and 1024 in the buffer: about 93 ms queued at most. PipeWire's ALSA
 // plugin loses samples of a stream whose period is shorter than the graph's cycle; 256 frames
 // (23 ms) is longer than a desktop's default cycle (1024 frames at 48 kHz).
 constexpr snd_pcm_uframes_t trames_par_periode = 256;
-constexpr snd_pcm_uframes_t trames_par_tampon = 1024;
+constexpr snd_pcm_uframes_t trames_par_tampon = trames_avant_ecoute;
 
 struct Fermeture_pcm {
     void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
@@ -65,12 +66,6 @@ int Reprendre(snd_pcm_t* pcm);
 // sink was suspended meanwhile: a clip that started in the same wait would begin on the very
 // same sample. False when nothing was taken within the bound.
 bool Attendre_depart(snd_pcm_t* pcm, std::chrono::milliseconds borne);
-
-// What a write gave: 0 or ALSA's error number made positive, and the frames written.
-struct Ecriture {
-    int erreur = 0;
-    std::size_t trames = 0;
-};
 
 // Writes every sample, converted to 16 bits one period at a time, waiting for room, unless
 // `arreter` answers true between two periods; `demarre`, if given, is called once the first samples

@@ -5,14 +5,14 @@
 namespace okavire::systeme {
 
 Reserve_ouvertures::Reserve_ouvertures(std::shared_ptr<Suivi_son> suivi,
-                                       std::shared_ptr<Fils_son> fils)
-    : suivi_(std::move(suivi)), fils_(std::move(fils)) {}
+                                       std::shared_ptr<Fils_son> fils, Ouvreur_flux ouvreur)
+    : suivi_(std::move(suivi)), fils_(std::move(fils)), ouvreur_(std::move(ouvreur)) {}
 
 Reserve_ouvertures::~Reserve_ouvertures() {
     Vider();
 }
 
-std::shared_ptr<Ouverture_alsa> Reserve_ouvertures::Prendre() {
+std::shared_ptr<Ouverture_son> Reserve_ouvertures::Prendre() {
     std::erase_if(ouvertures_, [](const auto& ouverture) {
         if (ouverture->Refusee()) {
             ouverture->Fermer();
@@ -34,7 +34,7 @@ std::shared_ptr<Ouverture_alsa> Reserve_ouvertures::Prendre() {
 
 void Reserve_ouvertures::Completer() {
     while (ouvertures_.size() < taille_reserve) {
-        auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
+        auto ouverture = std::make_shared<Ouverture_son>(suivi_, ouvreur_);
         if (!ouverture->Lancer(*fils_, delai_avant_ouverture)) {
             return;
         }
@@ -42,7 +42,7 @@ void Reserve_ouvertures::Completer() {
     }
 }
 
-bool Reserve_ouvertures::Garder(std::shared_ptr<Ouverture_alsa> ouverture) {
+bool Reserve_ouvertures::Garder(std::shared_ptr<Ouverture_son> ouverture) {
     if (ouvertures_.size() >= taille_max || !ouverture->Rendre()) {
         return false;
     }

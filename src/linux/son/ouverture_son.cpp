@@ -1,25 +1,17 @@
-#include "linux/son/ouverture_alsa.h"
+#include "linux/son/ouverture_son.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 namespace okavire::systeme {
-namespace {
 
-// False when the server does not take the stream (yet): the PCM is left closed.
-bool Rouvrir_pcm(Pcm& pcm) {
-    pcm.reset();
-    return Ouvrir_pcm_clips(pcm) == 0;
-}
-
-} // namespace
-
-Ouverture_alsa::Ouverture_alsa(std::shared_ptr<Suivi_son> suivi) : suivi_(std::move(suivi)) {
+Ouverture_son::Ouverture_son(std::shared_ptr<Suivi_son> suivi, Ouvreur_flux ouvreur)
+    : suivi_(std::move(suivi)), ouvreur_(std::move(ouvreur)) {
     clip_.reserve(capacite_clip);
 }
 
-bool Ouverture_alsa::Lancer(Fils_son& fils, std::chrono::milliseconds differe) {
+bool Ouverture_son::Lancer(Fils_son& fils, std::chrono::milliseconds differe) {
     return fils.Lancer([soi = shared_from_this(), differe] {
         if (soi->Attendre_son_tour(differe)) {
             soi->Travailler();
@@ -27,7 +19,7 @@ bool Ouverture_alsa::Lancer(Fils_son& fils, std::chrono::milliseconds differe) {
     });
 }
 
-Resultat_wave Ouverture_alsa::Attendre_ouverture(std::chrono::steady_clock::time_point limite) {
+Resultat_wave Ouverture_son::Attendre_ouverture(std::chrono::steady_clock::time_point limite) {
     std::unique_lock verrou(mutex_);
     reclamee_ = true; // a spare still biding its time opens at once
     signal_.notify_all();
@@ -40,17 +32,17 @@ Resultat_wave Ouverture_alsa::Attendre_ouverture(std::chrono::steady_clock::time
     return static_cast<Resultat_wave>(resultat_ouverture_);
 }
 
-bool Ouverture_alsa::Prete() {
+bool Ouverture_son::Prete() {
     const std::lock_guard verrou(mutex_);
     return etape_ == Etape::ouverte;
 }
 
-bool Ouverture_alsa::Refusee() {
+bool Ouverture_son::Refusee() {
     const std::lock_guard verrou(mutex_);
     return etape_ == Etape::refusee;
 }
 
-Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
+Resultat_wave Ouverture_son::Preparer(Entete_wave& entete) {
     const std::lock_guard verrou(mutex_);
     if (entete_ != nullptr && entete_ != &entete) {
         return EBUSY; // one buffer at a time per opening
@@ -60,7 +52,7 @@ Resultat_wave Ouverture_alsa::Preparer(Entete_wave& entete) {
     return 0;
 }
 
-Resultat_wave Ouverture_alsa::Ecrire(Entete_wave& entete) {
+Resultat_wave Ouverture_son::Ecrire(Entete_wave& entete) {
     bool confie = false;
     const Resultat_wave resultat = Confier(entete, confie);
     // Woken after the lock is let go, the thread takes the clip without waiting for it.
@@ -70,7 +62,7 @@ Resultat_wave Ouverture_alsa::Ecrire(Entete_wave& entete) {
     return resultat;
 }
 
-Resultat_wave Ouverture_alsa::Confier(Entete_wave& entete, bool& confie) {
+Resultat_wave Ouverture_son::Confier(Entete_wave& entete, bool& confie) {
     const std::lock_guard verrou(mutex_);
     if (entete_ != &entete || (entete.drapeaux.load() & Entete_wave::prepare) == 0) {
         return EINVAL;
@@ -92,7 +84,7 @@ Resultat_wave Ouverture_alsa::Confier(Entete_wave& entete, bool& confie) {
     return 0;
 }
 
-void Ouverture_alsa::Reinitialiser() {
+void Ouverture_son::Reinitialiser() {
     const std::lock_guard verrou(mutex_);
     if (Clip_ecrit() && entete_ != nullptr) {
         entete_->drapeaux.fetch_or(Entete_wave::fait);
@@ -101,7 +93,7 @@ void Ouverture_alsa::Reinitialiser() {
     Lacher_clip_en_attente();
 }
 
-Resultat_wave Ouverture_alsa::Retirer(Entete_wave& entete) {
+Resultat_wave Ouverture_son::Retirer(Entete_wave& entete) {
     const std::lock_guard verrou(mutex_);
     if (entete_ != &entete) {
         return EINVAL;
@@ -111,7 +103,7 @@ Resultat_wave Ouverture_alsa::Retirer(Entete_wave& entete) {
     return 0;
 }
 
-void Ouverture_alsa::Fermer() {
+void Ouverture_son::Fermer() {
     const std::lock_guard verrou(mutex_);
     fermee_ = true;
     arret_ = true;
@@ -120,7 +112,7 @@ void Ouverture_alsa::Fermer() {
     signal_.notify_all();
 }
 
-bool Ouverture_alsa::Rendre() {
+bool Ouverture_son::Rendre() {
     const std::lock_guard verrou(mutex_);
     if (fermee_ || etape_ != Etape::ouverte || !retour_permis_ || Clip_ecrit()) {
         return false;
@@ -133,7 +125,7 @@ bool Ouverture_alsa::Rendre() {
 }
 
 // Under the lock: a clip written but not taken by the thread yet will never be heard.
-void Ouverture_alsa::Lacher_clip_en_attente() {
+void Ouverture_son::Lacher_clip_en_attente() {
     if (!clip_en_attente_) {
         return;
     }
@@ -144,46 +136,51 @@ void Ouverture_alsa::Lacher_clip_en_attente() {
 }
 
 // False when closed meanwhile: nothing is opened then.
-bool Ouverture_alsa::Attendre_son_tour(std::chrono::milliseconds differe) {
+bool Ouverture_son::Attendre_son_tour(std::chrono::milliseconds differe) {
     std::unique_lock verrou(mutex_);
     signal_.wait_for(verrou, differe, [&] { return fermee_ || reclamee_; });
     return !fermee_;
 }
 
-// A spare left unclaimed rests: its PCM closes, and opens again once a clip claims it. One
+// A spare left unclaimed rests: its stream closes, and opens again once a clip claims it. One
 // whose server has gone away opens again at once, on the server that may be back.
-void Ouverture_alsa::Travailler() {
+void Ouverture_son::Travailler() {
     Fin fin = Fin::fermee;
     do {
-        Pcm pcm;
-        if (!Annoncer_ouverture(Ouvrir_pcm_clips(pcm))) {
-            return; // the PCM, if any, closes here, off the window's thread
+        std::unique_ptr<Flux_clips> flux;
+        if (!Annoncer_ouverture(ouvreur_(flux))) {
+            return; // the stream, if any, closes here, off the window's thread
         }
-        fin = Servir_clips(pcm);
+        fin = Servir_clips(flux);
     } while (fin == Fin::flux_perdu || (fin == Fin::repos && Attendre_reclamation()));
+}
+
+// False when the server does not take the stream (yet): it is left closed.
+bool Ouverture_son::Rouvrir(std::unique_ptr<Flux_clips>& flux) {
+    flux.reset();
+    return ouvreur_(flux) == 0;
 }
 
 // Plays what is written until the opening is closed. Unclaimed, the stream is checked every
 // `periode_verification`, and rests; so does a stream handed back after its clip.
-Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
-    const bool pause_sans_cout = pcm != nullptr && Pause_sans_cout(pcm.get());
-    Permettre_retour(pause_sans_cout);
-    auto repos = Mettre_au_repos(pcm, pause_sans_cout);
+Ouverture_son::Fin Ouverture_son::Servir_clips(std::unique_ptr<Flux_clips>& flux) {
+    Permettre_retour(flux != nullptr && flux->Repos_sans_cout());
+    auto repos = Mettre_au_repos(flux.get());
     while (true) {
         if (const auto clip = Attendre_clip(repos)) {
-            Jouer(pcm, *clip);
+            Jouer(flux, *clip);
             Finir_clip();
             continue;
         }
         if (Prendre_rendue()) {
-            repos = Mettre_au_repos(pcm, pause_sans_cout);
+            repos = Mettre_au_repos(flux.get());
             continue;
         }
         if (std::chrono::steady_clock::now() >= repos) {
             if (Arreter_d_attendre()) {
                 return Fin::repos;
             }
-        } else if ((pcm == nullptr || Flux_mort(pcm.get())) && Arreter_d_attendre()) {
+        } else if ((flux == nullptr || flux->Mort()) && Arreter_d_attendre()) {
             return Fin::flux_perdu;
         }
         const std::lock_guard verrou(mutex_);
@@ -193,47 +190,41 @@ Ouverture_alsa::Fin Ouverture_alsa::Servir_clips(Pcm& pcm) {
     }
 }
 
-// When an unclaimed stream stops waiting. Where its pause costs the server nothing it rests
-// paused for as long as no clip claims it; elsewhere it waits prepared, as opened, and is
-// closed after `repos_spare`. A stream claimed meanwhile is left to its clip, which starts it.
-std::chrono::steady_clock::time_point Ouverture_alsa::Mettre_au_repos(Pcm& pcm,
-                                                                      bool pause_sans_cout) {
-    // The PCM may have been lost with its server while a clip played.
-    if (pause_sans_cout && pcm != nullptr && !Reclamee()) {
-        if (!Est_en_pause(pcm.get()) && snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
-            snd_pcm_prepare(pcm.get());
-        }
-        if (Est_en_pause(pcm.get()) || Mettre_en_pause(pcm.get())) {
-            return std::chrono::steady_clock::time_point::max();
-        }
+// When an unclaimed stream stops waiting. Where its rest costs the server nothing it rests for
+// as long as no clip claims it; elsewhere it waits ready, as opened, and is closed after
+// `repos_spare`. A stream claimed meanwhile is left to its clip, which starts it; one lost with
+// its server while a clip played is opened afresh at the next check.
+std::chrono::steady_clock::time_point Ouverture_son::Mettre_au_repos(Flux_clips* flux) {
+    if (flux != nullptr && !Reclamee() && flux->Mettre_au_repos()) {
+        return std::chrono::steady_clock::time_point::max();
     }
     return std::chrono::steady_clock::now() + repos_spare;
 }
 
-void Ouverture_alsa::Permettre_retour(bool permis) {
+void Ouverture_son::Permettre_retour(bool permis) {
     const std::lock_guard verrou(mutex_);
     retour_permis_ = permis;
 }
 
-bool Ouverture_alsa::Reclamee() {
+bool Ouverture_son::Reclamee() {
     const std::lock_guard verrou(mutex_);
     return reclamee_;
 }
 
-bool Ouverture_alsa::Prendre_rendue() {
+bool Ouverture_son::Prendre_rendue() {
     const std::lock_guard verrou(mutex_);
     return std::exchange(rendue_, false);
 }
 
 // False once closed: the thread ends.
-bool Ouverture_alsa::Attendre_reclamation() {
+bool Ouverture_son::Attendre_reclamation() {
     std::unique_lock verrou(mutex_);
     signal_.wait(verrou, [&] { return fermee_ || reclamee_; });
     return !fermee_;
 }
 
 // False when the thread has nothing more to do: the open failed, or was given up.
-bool Ouverture_alsa::Annoncer_ouverture(int resultat) {
+bool Ouverture_son::Annoncer_ouverture(int resultat) {
     const std::lock_guard verrou(mutex_);
     if (etape_ == Etape::abandonnee) {
         suivi_->Finir_abandon();
@@ -255,8 +246,8 @@ bool Ouverture_alsa::Annoncer_ouverture(int resultat) {
 
 // The clip written, once there is one; nothing once closed, or at the next check of an
 // unclaimed stream (at `repos` at the latest).
-std::optional<Ouverture_alsa::Clip_confie>
-Ouverture_alsa::Attendre_clip(std::chrono::steady_clock::time_point repos) {
+std::optional<Ouverture_son::Clip_confie>
+Ouverture_son::Attendre_clip(std::chrono::steady_clock::time_point repos) {
     std::unique_lock verrou(mutex_);
     const auto verification =
         std::min(repos, std::chrono::steady_clock::now() + periode_verification);
@@ -277,7 +268,7 @@ Ouverture_alsa::Attendre_clip(std::chrono::steady_clock::time_point repos) {
 
 // Under the lock, a stream still unclaimed stops waiting for clips: false when a clip claimed it
 // meanwhile, which then finds it as it is (and checks it before writing).
-bool Ouverture_alsa::Arreter_d_attendre() {
+bool Ouverture_son::Arreter_d_attendre() {
     const std::lock_guard verrou(mutex_);
     if (fermee_ || reclamee_) {
         return false;
@@ -286,54 +277,39 @@ bool Ouverture_alsa::Arreter_d_attendre() {
     return true;
 }
 
-// Plays the clip to its last sample (the drain returns once it has been heard), or drops it
-// when stopped. A stream that has lost its server is opened afresh first, and a clip of which
+// Plays the clip to its last sample (the stream's end returns once it has been heard), or drops
+// it when stopped. A stream that has lost its server is opened afresh first, and a clip of which
 // nothing was heard is played again from its start on a fresh stream: after a server restart
 // it is heard a little late rather than not at all. A server still gone is reported, since
 // the streams opened in advance on it are as silent.
-void Ouverture_alsa::Jouer(Pcm& pcm, const Clip_confie& clip) {
-    if (pcm == nullptr || Flux_mort(pcm.get())) {
-        Rouvrir_pcm(pcm);
+void Ouverture_son::Jouer(std::unique_ptr<Flux_clips>& flux, const Clip_confie& clip) {
+    if (flux == nullptr || flux->Mort()) {
+        Rouvrir(flux);
     }
     suivi_->Attendre_son_tour(clip.numero, attente_tour);
-    Ecriture ecriture = Ecrire_clip(pcm, clip);
-    if (ecriture.erreur != 0 && ecriture.trames < trames_par_tampon && !arret_ &&
-        Rouvrir_pcm(pcm)) {
-        ecriture = Ecrire_clip(pcm, clip);
+    Ecriture ecriture = Ecrire_clip(flux.get(), clip);
+    if (ecriture.erreur != 0 && ecriture.trames < trames_avant_ecoute && !arret_ && Rouvrir(flux)) {
+        ecriture = Ecrire_clip(flux.get(), clip);
     }
     suivi_->Clip_parti(clip.numero); // also when nothing could be written
     if (ecriture.erreur != 0) {
         suivi_->Signaler_flux_perdu();
     }
-    if (pcm == nullptr) {
-        return;
-    }
-    if (ecriture.erreur != 0 || arret_) {
-        snd_pcm_drop(pcm.get());
-    } else {
-        snd_pcm_drain(pcm.get());
+    if (flux != nullptr) {
+        flux->Finir(ecriture.erreur != 0 || arret_);
     }
 }
 
-Ecriture Ouverture_alsa::Ecrire_clip(Pcm& pcm, const Clip_confie& clip) {
-    if (pcm == nullptr) {
+Ecriture Ouverture_son::Ecrire_clip(Flux_clips* flux, const Clip_confie& clip) {
+    if (flux == nullptr) {
         return Ecriture{EIO, 0};
     }
-    const bool en_pause = Est_en_pause(pcm.get());
-    if (!en_pause && snd_pcm_state(pcm.get()) != SND_PCM_STATE_PREPARED) {
-        snd_pcm_prepare(pcm.get());
-    }
-    return Ecrire_tout(
-        pcm.get(), clip.octets, [this] { return arret_.load(); },
-        [this, en_pause, &pcm, numero = clip.numero] {
-            if (en_pause && Reprendre(pcm.get()) == 0) {
-                Attendre_depart(pcm.get(), attente_depart);
-            }
-            suivi_->Clip_parti(numero);
-        });
+    return flux->Ecrire(
+        clip.octets, [this] { return arret_.load(); },
+        [this, numero = clip.numero] { suivi_->Clip_parti(numero); });
 }
 
-void Ouverture_alsa::Finir_clip() {
+void Ouverture_son::Finir_clip() {
     const std::lock_guard verrou(mutex_);
     en_lecture_ = false;
     if (entete_ != nullptr) {

@@ -7,19 +7,21 @@
 #include <memory>
 
 #include "core/plateforme/peripherique_wave.h"
+#include "linux/son/choix_flux.h"
 #include "linux/son/fils_son.h"
 #include "linux/son/interrogation_alsa.h"
-#include "linux/son/ouverture_alsa.h"
+#include "linux/son/ouverture_son.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "linux/son/suivi_son.h"
 #include "linux/son/tache_bornee.h"
 
 namespace okavire::systeme {
 
-// The wave devices over ALSA's `default` PCM, which reaches the desktop's sound server.
-// Device 0 is the only one; each opening is a PCM of its own in the clips' format, so that
-// clips started one after another play together, mixed. Error codes are ALSA's error
-// numbers made positive; an answer not known within the bound is refused with ETIMEDOUT.
+// The wave devices of the desktop's sound server. Device 0 is the only one, asked of ALSA's
+// `default` PCM; each opening is a stream of its own in the clips' format (see
+// Ouvrir_flux_clips), so that clips started one after another play together, mixed. Error
+// codes are error numbers made positive; an answer not known within the bound is refused
+// with ETIMEDOUT.
 //
 // Every call that may wait on the sound server runs on another thread: the caller waits at
 // most the opening bound for an opening and `borne_verification` for a device query.
@@ -31,7 +33,7 @@ namespace okavire::systeme {
 // open. Each spare checks its own stream while it waits and opens it afresh once its server has
 // gone; a clip whose server is still gone is reported, and empties the reserve, so that the next
 // clip's own opening tells the user.
-class Peripherique_wave_alsa : public Peripherique_wave {
+class Peripherique_wave_son : public Peripherique_wave {
   public:
     // A refused opening shows a box, which takes the keys typed next until one closes it:
     // the bound leaves room for a machine under heavy load (openings measured up to 250 ms
@@ -41,12 +43,13 @@ class Peripherique_wave_alsa : public Peripherique_wave {
     static constexpr std::chrono::milliseconds borne_ouverture_normale{400};
     static constexpr std::chrono::milliseconds borne_verification{1000};
 
-    explicit Peripherique_wave_alsa(
-        std::chrono::milliseconds borne_ouverture = borne_ouverture_normale);
+    explicit Peripherique_wave_son(
+        std::chrono::milliseconds borne_ouverture = borne_ouverture_normale,
+        Ouvreur_flux ouvreur = Ouvrir_flux_clips);
     // Closes what is still open, spares included; the clips' threads end by themselves.
-    ~Peripherique_wave_alsa() override;
-    Peripherique_wave_alsa(const Peripherique_wave_alsa&) = delete;
-    Peripherique_wave_alsa& operator=(const Peripherique_wave_alsa&) = delete;
+    ~Peripherique_wave_son() override;
+    Peripherique_wave_son(const Peripherique_wave_son&) = delete;
+    Peripherique_wave_son& operator=(const Peripherique_wave_son&) = delete;
 
     // Asks the device check's questions now, on another thread, so that their answers are
     // ready when the check comes while the program starts; fills the reserve as well. Each
@@ -84,14 +87,15 @@ class Peripherique_wave_alsa : public Peripherique_wave {
 
     // The answers asked ahead, if this question has not taken them yet.
     std::optional<Reponses_verification> Reponses_d_avance(Question question);
-    Ouverture_alsa* Trouver(Poignee_wave poignee) const;
-    std::shared_ptr<Ouverture_alsa> Ouverture_a_attendre();
+    Ouverture_son* Trouver(Poignee_wave poignee) const;
+    std::shared_ptr<Ouverture_son> Ouverture_a_attendre();
     void Preparer_la_suite();
 
     const std::chrono::milliseconds borne_ouverture_;
+    const Ouvreur_flux ouvreur_;
     const std::shared_ptr<Suivi_son> suivi_;
     const std::shared_ptr<Fils_son> fils_;
-    std::map<Poignee_wave, std::shared_ptr<Ouverture_alsa>> ouvertures_;
+    std::map<Poignee_wave, std::shared_ptr<Ouverture_son>> ouvertures_;
     Reserve_ouvertures reserve_;
     Tache_bornee<Reponses_verification> verification_d_avance_;
     std::bitset<nombre_questions> questions_repondues_;

@@ -1,4 +1,4 @@
-#include "linux/son/peripherique_wave_alsa.h"
+#include "linux/son/peripherique_wave_son.h"
 
 #include <cerrno>
 
@@ -20,13 +20,15 @@ std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
 
 } // namespace
 
-Peripherique_wave_alsa::Peripherique_wave_alsa(std::chrono::milliseconds borne_ouverture)
-    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()),
-      fils_(Fils_son::Creer()), reserve_(suivi_, fils_) {
+Peripherique_wave_son::Peripherique_wave_son(std::chrono::milliseconds borne_ouverture,
+                                             Ouvreur_flux ouvreur)
+    : borne_ouverture_(borne_ouverture), ouvreur_(std::move(ouvreur)),
+      suivi_(std::make_shared<Suivi_son>()), fils_(Fils_son::Creer()),
+      reserve_(suivi_, fils_, ouvreur_) {
     Taire_alsa();
 }
 
-Peripherique_wave_alsa::~Peripherique_wave_alsa() {
+Peripherique_wave_son::~Peripherique_wave_son() {
     reserve_.Vider();
     for (const auto& [poignee, ouverture] : ouvertures_) {
         ouverture->Fermer();
@@ -34,7 +36,7 @@ Peripherique_wave_alsa::~Peripherique_wave_alsa() {
     fils_->Arreter();
 }
 
-void Peripherique_wave_alsa::Verifier_d_avance() {
+void Peripherique_wave_son::Verifier_d_avance() {
     questions_repondues_.reset();
     verification_d_avance_.Lancer(Interroger_pcm);
     // The first key's clip finds its opening made. Without a server they are refused, and
@@ -43,13 +45,13 @@ void Peripherique_wave_alsa::Verifier_d_avance() {
 }
 
 // While no key waits: the spares, and idle threads for the next ones.
-void Peripherique_wave_alsa::Preparer_la_suite() {
+void Peripherique_wave_son::Preparer_la_suite() {
     fils_->Preparer();
     reserve_.Completer();
     fils_->Preparer();
 }
 
-std::optional<Reponses_verification> Peripherique_wave_alsa::Reponses_d_avance(Question question) {
+std::optional<Reponses_verification> Peripherique_wave_son::Reponses_d_avance(Question question) {
     if (!verification_d_avance_.Lancee() || questions_repondues_.test(question)) {
         return std::nullopt;
     }
@@ -58,7 +60,7 @@ std::optional<Reponses_verification> Peripherique_wave_alsa::Reponses_d_avance(Q
     return verification_d_avance_.Attendre(Limite(borne_verification)).value_or(sans_reponse);
 }
 
-std::uint32_t Peripherique_wave_alsa::Nombre_entrees() {
+std::uint32_t Peripherique_wave_son::Nombre_entrees() {
     const auto d_avance = Reponses_d_avance(entrees);
     const int ouverture = d_avance
                               ? d_avance->entree
@@ -66,7 +68,7 @@ std::uint32_t Peripherique_wave_alsa::Nombre_entrees() {
     return ouverture == 0 ? 1 : 0;
 }
 
-std::uint32_t Peripherique_wave_alsa::Nombre_sorties() {
+std::uint32_t Peripherique_wave_son::Nombre_sorties() {
     const auto d_avance = Reponses_d_avance(sorties);
     const int ouverture = d_avance
                               ? d_avance->sortie
@@ -74,7 +76,7 @@ std::uint32_t Peripherique_wave_alsa::Nombre_sorties() {
     return ouverture == 0 ? 1 : 0;
 }
 
-Resultat_wave Peripherique_wave_alsa::Capacites_entree(std::uint32_t peripherique) {
+Resultat_wave Peripherique_wave_son::Capacites_entree(std::uint32_t peripherique) {
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
@@ -84,8 +86,8 @@ Resultat_wave Peripherique_wave_alsa::Capacites_entree(std::uint32_t peripheriqu
                  : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)));
 }
 
-Resultat_wave Peripherique_wave_alsa::Capacites_sortie(std::uint32_t peripherique,
-                                                       std::uint32_t& formats) {
+Resultat_wave Peripherique_wave_son::Capacites_sortie(std::uint32_t peripherique,
+                                                      std::uint32_t& formats) {
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
@@ -101,8 +103,8 @@ Resultat_wave Peripherique_wave_alsa::Capacites_sortie(std::uint32_t peripheriqu
     return static_cast<Resultat_wave>(resultat);
 }
 
-Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,
-                                             const Format_wave& format) {
+Resultat_wave Peripherique_wave_son::Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,
+                                            const Format_wave& format) {
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
@@ -129,29 +131,29 @@ Resultat_wave Peripherique_wave_alsa::Ouvrir(Poignee_wave& poignee, std::uint32_
 }
 
 // A spare from the reserve, or else an opening launched now; null when no thread can be had.
-std::shared_ptr<Ouverture_alsa> Peripherique_wave_alsa::Ouverture_a_attendre() {
+std::shared_ptr<Ouverture_son> Peripherique_wave_son::Ouverture_a_attendre() {
     if (suivi_->Prendre_flux_perdu()) {
         reserve_.Vider(); // opened on a server that has gone away since
     }
     if (auto ouverture = reserve_.Prendre()) {
         return ouverture;
     }
-    auto ouverture = std::make_shared<Ouverture_alsa>(suivi_);
+    auto ouverture = std::make_shared<Ouverture_son>(suivi_, ouvreur_);
     return ouverture->Lancer(*fils_) ? ouverture : nullptr;
 }
 
-Ouverture_alsa* Peripherique_wave_alsa::Trouver(Poignee_wave poignee) const {
+Ouverture_son* Peripherique_wave_son::Trouver(Poignee_wave poignee) const {
     const auto trouvee = ouvertures_.find(poignee);
     return trouvee == ouvertures_.end() ? nullptr : trouvee->second.get();
 }
 
-Resultat_wave Peripherique_wave_alsa::Preparer_entete(Poignee_wave poignee, Entete_wave& entete) {
-    Ouverture_alsa* ouverture = Trouver(poignee);
+Resultat_wave Peripherique_wave_son::Preparer_entete(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture_son* ouverture = Trouver(poignee);
     return ouverture == nullptr ? EBADF : ouverture->Preparer(entete);
 }
 
-Resultat_wave Peripherique_wave_alsa::Ecrire(Poignee_wave poignee, Entete_wave& entete) {
-    Ouverture_alsa* ouverture = Trouver(poignee);
+Resultat_wave Peripherique_wave_son::Ecrire(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture_son* ouverture = Trouver(poignee);
     if (ouverture == nullptr) {
         return EBADF;
     }
@@ -163,8 +165,8 @@ Resultat_wave Peripherique_wave_alsa::Ecrire(Poignee_wave poignee, Entete_wave& 
     return resultat;
 }
 
-Resultat_wave Peripherique_wave_alsa::Reinitialiser(Poignee_wave poignee) {
-    Ouverture_alsa* ouverture = Trouver(poignee);
+Resultat_wave Peripherique_wave_son::Reinitialiser(Poignee_wave poignee) {
+    Ouverture_son* ouverture = Trouver(poignee);
     if (ouverture == nullptr) {
         return EBADF;
     }
@@ -172,12 +174,12 @@ Resultat_wave Peripherique_wave_alsa::Reinitialiser(Poignee_wave poignee) {
     return 0;
 }
 
-Resultat_wave Peripherique_wave_alsa::Retirer_entete(Poignee_wave poignee, Entete_wave& entete) {
-    Ouverture_alsa* ouverture = Trouver(poignee);
+Resultat_wave Peripherique_wave_son::Retirer_entete(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture_son* ouverture = Trouver(poignee);
     return ouverture == nullptr ? EBADF : ouverture->Retirer(entete);
 }
 
-Resultat_wave Peripherique_wave_alsa::Fermer(Poignee_wave poignee) {
+Resultat_wave Peripherique_wave_son::Fermer(Poignee_wave poignee) {
     const auto trouvee = ouvertures_.find(poignee);
     if (trouvee == ouvertures_.end()) {
         return EBADF;
