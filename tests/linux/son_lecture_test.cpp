@@ -119,9 +119,9 @@ bool Puits_au_repos() {
     return Lignes_pactl("pactl list sinks short", "RUNNING").empty();
 }
 
-// The spares opened after a clip wait for the next one. Through PipeWire's own plugin they
-// rest paused, for as long as the editor is idle: the server keeps their streams corked and
-// lets its sink idle. Behind the pulse plugin they close once unclaimed for a while, so that
+// The spares opened after a clip wait for the next one. On PipeWire they rest inactive, for as
+// long as the editor is idle: the server keeps their streams (corked, pactl says) and lets its
+// sink idle. Behind ALSA's pulse plugin they close once unclaimed for a while, so that
 // the server holds no stream of an idle editor. Either way the next clip is heard whole. (A
 // capture of the sink's monitor would keep the sink running: it starts once the sink has been
 // seen at rest.)
@@ -134,7 +134,7 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
     }
     const auto taille = Spares_apres_un_clip();
     ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    if (Plugin_alsa_pipewire()) {
+    if (Serveur_pipewire()) {
         EXPECT_TRUE(Attendre_que(
             [taille] {
                 return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
@@ -163,7 +163,7 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
 // Typing creates no stream on the server for each key: a clip's opening, handed back once
 // the clip is over, serves a later clip, and the server holds the same streams throughout.
 TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
-    if (!Plugin_alsa_pipewire()) {
+    if (!Serveur_pipewire()) {
         GTEST_SKIP() << "behind ALSA's pulse plugin every prepare makes a new stream";
     }
     Peripherique_wave_son wave{borne_patiente};
@@ -249,7 +249,7 @@ TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
             poignees.push_back(poignee);
         }
     }
-    if (Plugin_alsa_pipewire()) {
+    if (Serveur_pipewire()) {
         EXPECT_EQ(refus, 0u);
     } else {
         EXPECT_NE(refus, 0u);

@@ -46,18 +46,18 @@ template <typename Condition> bool Attendre_que(Condition condition, Horloge::du
     return true;
 }
 
-// PipeWire's own ALSA plugin (avec-pipewire alsa sets OKAVIRE_PILE_SON) opens a stream
-// without waiting for its server, which sets no limit on the number of streams: an open
-// is neither refused by a frozen server nor beyond a count.
-inline bool Plugin_alsa_pipewire() {
+// On PipeWire (avec-pipewire sets OKAVIRE_PILE_SON, whichever route ALSA takes) the device
+// speaks to the server with PipeWire's own client: its streams rest at no cost, and the
+// server sets no limit on their number.
+inline bool Serveur_pipewire() {
     const char* pile = std::getenv("OKAVIRE_PILE_SON");
-    return pile != nullptr && std::string(pile) == "pipewire_alsa";
+    return pile != nullptr && std::string(pile).starts_with("pipewire");
 }
 
-// Once a clip is over the device holds its spares and, where a stream rests paused at no
-// cost (PipeWire's own plugin), the clip's own opening, handed back.
+// Once a clip is over the device holds its spares and, where a stream rests at no cost, the
+// clip's own opening, handed back.
 inline std::size_t Spares_apres_un_clip() {
-    return Reserve_ouvertures::taille_reserve + (Plugin_alsa_pipewire() ? 1 : 0);
+    return Reserve_ouvertures::taille_reserve + (Serveur_pipewire() ? 1 : 0);
 }
 
 inline bool Fait(const Entete_wave& entete) {

@@ -105,18 +105,12 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     Resultat_wave refus = 0;
     const auto attente = Duree([&] { refus = fige.Jouer(); });
     EXPECT_LT(attente, 1s);
-    if (Plugin_alsa_pipewire()) {
-        // Opened at once, the clip waits for the server like one on a stream made ahead.
-        EXPECT_EQ(refus, 0u);
-        fige.Liberer();
-    } else {
-        EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
-        EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
-        // While that opening waits on the server, the next is refused without a thread more.
-        const std::size_t threads = Nombre_threads();
-        EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
-        EXPECT_LE(Nombre_threads(), threads);
-    }
+    EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
+    EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
+    // While that opening waits on the server, the next is refused without a thread more.
+    const std::size_t threads = Nombre_threads();
+    EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
+    EXPECT_LE(Nombre_threads(), threads);
     // Releasing the clip that was playing does not wait on the server either.
     EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 500ms);
     const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 100); });
@@ -134,9 +128,6 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
 // stuck: after a pause one more is tried, since the server may have left only that stream
 // unanswered; a frozen server holds at most so many threads.
 TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
-    if (Plugin_alsa_pipewire()) {
-        GTEST_SKIP() << "PipeWire's own plugin opens without waiting for its server";
-    }
     Serveur_son::Figer();
     const auto ouvrir = [&] {
         Clip_long clip(presse);
@@ -161,9 +152,16 @@ TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
         }
         EXPECT_LT(attente, 1s);
     }
-    // Past the pause again, the threads stuck are as many as allowed: refused at once.
+    // Past the pause again: behind ALSA the opens stay stuck, as many as allowed, and the next
+    // is refused at once; PipeWire's own client gives up by itself once its server has not
+    // answered for a while, and the next open is tried.
     std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
-    EXPECT_LT(ouvrir(), Peripherique_wave_son::borne_ouverture_normale);
+    const auto attente = ouvrir();
+    if (Serveur_pipewire()) {
+        EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
+    } else {
+        EXPECT_LT(attente, Peripherique_wave_son::borne_ouverture_normale);
+    }
 
     Serveur_son::Reprendre();
     Clip_long reprise(presse);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <string_view>
-#include <thread>
 
 namespace okavire::systeme {
 namespace {
@@ -123,63 +121,6 @@ bool Accepte_format_clips(snd_pcm_t* pcm) {
 bool Flux_mort(snd_pcm_t* pcm) {
     snd_pcm_sframes_t retard = 0;
     return snd_pcm_delay(pcm, &retard) < 0 || snd_pcm_avail(pcm) < 0;
-}
-
-bool Mettre_en_pause(snd_pcm_t* pcm) {
-    snd_pcm_hw_params_t* materiel = nullptr;
-    snd_pcm_hw_params_alloca(&materiel);
-    if (snd_pcm_hw_params_current(pcm, materiel) < 0 ||
-        snd_pcm_hw_params_can_pause(materiel) == 0) {
-        return false;
-    }
-    constexpr std::int16_t silence = 0;
-    if (snd_pcm_writei(pcm, &silence, 1) == 1 && snd_pcm_pause(pcm, 1) == 0) {
-        return true;
-    }
-    snd_pcm_drop(pcm);
-    snd_pcm_prepare(pcm);
-    return false;
-}
-
-bool Est_en_pause(snd_pcm_t* pcm) {
-    return snd_pcm_state(pcm) == SND_PCM_STATE_PAUSED;
-}
-
-// The plugin names itself on the first line of the PCM's description.
-bool Pause_sans_cout(snd_pcm_t* pcm) {
-    snd_output_t* sortie = nullptr;
-    if (snd_output_buffer_open(&sortie) < 0) {
-        return false;
-    }
-    snd_pcm_dump(pcm, sortie);
-    char* texte = nullptr;
-    const std::size_t taille = snd_output_buffer_string(sortie, &texte);
-    const bool pipewire =
-        std::string_view(texte, taille).find("PipeWire PCM") != std::string_view::npos;
-    snd_output_close(sortie);
-    return pipewire;
-}
-
-int Reprendre(snd_pcm_t* pcm) {
-    return Positif(snd_pcm_pause(pcm, 0));
-}
-
-// The room in the buffer grows once the server has taken samples.
-bool Attendre_depart(snd_pcm_t* pcm, std::chrono::milliseconds borne) {
-    constexpr auto pas = std::chrono::microseconds(500);
-    const snd_pcm_sframes_t place_au_depart = snd_pcm_avail_update(pcm);
-    const auto limite = std::chrono::steady_clock::now() + borne;
-    while (place_au_depart >= 0 && std::chrono::steady_clock::now() < limite) {
-        const snd_pcm_sframes_t place = snd_pcm_avail_update(pcm);
-        if (place < 0) {
-            return false;
-        }
-        if (place > place_au_depart) {
-            return true;
-        }
-        std::this_thread::sleep_for(pas);
-    }
-    return false;
 }
 
 Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,

@@ -2,7 +2,6 @@
 
 #include <alsa/asoundlib.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,26 +45,6 @@ bool Accepte_format_clips(snd_pcm_t* pcm);
 // is gone; PipeWire's plugin, asked for the room in its buffer, finds the stream in underrun.
 // Only for a stream that plays nothing.
 bool Flux_mort(snd_pcm_t* pcm);
-
-// Puts a stream that waits for its clip to rest: started by one frame of silence and paused
-// at once, the server holds it corked (PulseAudio) or inactive (PipeWire), mixes nothing
-// for it and lets its sink idle, yet keeps it, so that a clip resumes it instead of creating a new
-// one. False, with the stream prepared as before, where the PCM cannot pause.
-bool Mettre_en_pause(snd_pcm_t* pcm);
-// A stream at rest takes its clip's first samples while still paused, and is resumed once
-// they are there: the clip starts whole, without the server waiting on an empty stream.
-bool Est_en_pause(snd_pcm_t* pcm);
-// Whether a paused stream costs its server nothing, so that it may rest for as long as the
-// editor is idle: PipeWire's own ALSA plugin makes its node inactive. Behind ALSA's pulse
-// plugin, PulseAudio keeps its sink waking at the latency a corked stream asked for (+0.3 %
-// of a core while the editor is idle); pipewire-pulse is not told apart from it there.
-bool Pause_sans_cout(snd_pcm_t* pcm);
-int Reprendre(snd_pcm_t* pcm);
-// Waits, `borne` at most, until the server takes its first samples from a stream just
-// resumed. A resumed stream starts at the server's next cycle, and later than that when its
-// sink was suspended meanwhile: a clip that started in the same wait would begin on the very
-// same sample. False when nothing was taken within the bound.
-bool Attendre_depart(snd_pcm_t* pcm, std::chrono::milliseconds borne);
 
 // Writes every sample, converted to 16 bits one period at a time, waiting for room, unless
 // `arreter` answers true between two periods; `demarre`, if given, is called once the first samples
