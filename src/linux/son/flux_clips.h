@@ -11,6 +11,15 @@ namespace okavire::systeme {
 // The clips are unsigned 8-bit samples, mono, 11025 frames per second.
 constexpr unsigned frequence_clips = 11025;
 
+// They reach the server as signed 16-bit samples, the same levels with silence at 0: every
+// sound server takes that format right, where PipeWire's pulse side takes an 8-bit stream's
+// silence (128) for full scale.
+constexpr std::int16_t En_16_bits(std::uint8_t echantillon) {
+    constexpr int silence_8_bits = 128;
+    constexpr int echelle_16_bits = 256;
+    return static_cast<std::int16_t>((echantillon - silence_8_bits) * echelle_16_bits);
+}
+
 // A stream lost before it had taken this many frames of a clip had played none of it yet: its
 // buffer holds that much ahead of what is heard.
 constexpr std::size_t trames_avant_ecoute = 1024;
@@ -37,6 +46,8 @@ class Flux_clips {
     // mixes nothing for it and lets its sink idle, yet keeps it, so that a clip resumes it
     // instead of creating a new one. False where it cannot: the stream then waits ready.
     virtual bool Mettre_au_repos() = 0;
+    // Asked now and then while the stream waits for its clip, for what it has to do meanwhile.
+    virtual void Entretenir() {}
     // Plays every sample, unless `arreter` answers true, which is asked at least once a
     // period. `demarre` is called once the server takes the clip's first samples: a clip that
     // started before would otherwise begin on the very same sample. The error is set when the

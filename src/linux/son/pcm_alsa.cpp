@@ -12,18 +12,12 @@ constexpr int reprise_silencieuse = 1;
 // An underrun caught up with is followed by a write that goes through.
 constexpr int reprises_sans_progres_max = 2;
 constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
-constexpr int silence_8_bits = 128;
-constexpr int echelle_16_bits = 256;
 
 using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
 
-// The unsigned 8-bit samples as signed 16-bit ones: the same levels, silence at 0.
 std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
     const std::size_t nombre = std::min(echantillons.size(), periode.size());
-    for (std::size_t i = 0; i < nombre; ++i) {
-        periode[i] =
-            static_cast<std::int16_t>((echantillons[i] - silence_8_bits) * echelle_16_bits);
-    }
+    std::ranges::transform(echantillons.first(nombre), periode.begin(), En_16_bits);
     return nombre;
 }
 

@@ -12,9 +12,6 @@
 
 namespace okavire::systeme {
 
-// The clips reach the PCM as signed 16-bit samples, converted here: every sound server takes
-// that format right, where PipeWire's pulse side takes an 8-bit stream's silence (128) for
-// full scale.
 // 256 frames a period and 1024 in the buffer: about 93 ms queued at most. PipeWire's ALSA
 // plugin loses samples of a stream whose period is shorter than the graph's cycle; 256 frames
 // (23 ms) is longer than a desktop's default cycle (1024 frames at 48 kHz).
