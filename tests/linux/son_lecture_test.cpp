@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "linux/son/flux_pipewire.h"
 #include "linux/son/peripherique_wave_son.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "son_outils.h"
@@ -120,9 +119,8 @@ bool Puits_au_repos() {
     return Lignes_pactl("pactl list sinks short", "RUNNING").empty();
 }
 
-// The spares opened after a clip wait for the next one. On PipeWire they rest inactive (the
-// clip's own stream once the user could have typed the next key), for as long as the editor
-// is idle: the server keeps their streams (corked, pactl says) and lets its
+// The spares opened after a clip wait for the next one. On PipeWire they rest inactive, for as
+// long as the editor is idle: the server keeps their streams (corked, pactl says) and lets its
 // sink idle. Behind ALSA's pulse plugin they close once unclaimed for a while, so that
 // the server holds no stream of an idle editor. Either way the next clip is heard whole. (A
 // capture of the sink's monitor would keep the sink running: it starts once the sink has been
@@ -141,7 +139,7 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
             [taille] {
                 return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
             },
-            Flux_pipewire::veille + 2s))
+            2s))
             << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
         std::this_thread::sleep_for(Ouverture_son::repos_spare + 1s);
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);

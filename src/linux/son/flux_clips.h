@@ -46,8 +46,6 @@ class Flux_clips {
     // mixes nothing for it and lets its sink idle, yet keeps it, so that a clip resumes it
     // instead of creating a new one. False where it cannot: the stream then waits ready.
     virtual bool Mettre_au_repos() = 0;
-    // Asked now and then while the stream waits for its clip, for what it has to do meanwhile.
-    virtual void Entretenir() {}
     // Plays every sample, unless `arreter` answers true, which is asked at least once a
     // period. `demarre` is called once the server takes the clip's first samples: a clip that
     // started before would otherwise begin on the very same sample. The error is set when the

@@ -16,24 +16,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The graph's cycle the stream asks for while it is active: 256 frames at a desktop's 48 kHz,
+// The graph's cycle the stream asks for while it plays: 256 frames at a desktop's 48 kHz,
 // 5.3 ms. The server only shortens its cycle for as long as the stream is active.
 constexpr const char* latence_noeud = "256/48000";
 constexpr const char* nom_flux = "OKAVIRE";
-// What a cycle is given when the server does not say what it asks for.
-constexpr std::size_t trames_par_cycle = 256;
-// Room for the longest clip of the voice, reserved ahead so that playing one allocates nothing.
-constexpr std::size_t capacite_trames = 16 * 1024;
+// Silence played after each clip: the stream's converter holds its last frames back (8 at the
+// clips' own rate, more where it resamples), and they would be lost when the stream is made
+// inactive once drained.
+constexpr std::size_t trames_de_fin = 128;
+// Room for the longest clip of the voice and its silence, reserved ahead so that playing one
+// allocates nothing.
+constexpr std::size_t capacite_trames = 16 * 1024 + trames_de_fin;
 // How long an active stream may wait for its first cycle: the server makes it active on its
 // main thread, which is not real-time, and was seen to take over 150 ms on a busy machine.
 constexpr auto attente_depart = 500ms;
 constexpr auto pas_depart = 500us;
 // How often the clip's thread asks whether the clip is to stop, while the server takes it.
 constexpr auto pas_lecture = 2ms;
-// The cycle that took a clip's last samples has played them once the next one has begun.
-constexpr std::uint64_t cycles_de_fin = 2;
-// The longest wait for those cycles: the graph may have stopped meanwhile.
-constexpr auto attente_cycles = 200ms;
+// Beyond the clip's own length, how long its end may take to be heard.
+constexpr auto marge_fin = 1s;
+
+std::chrono::nanoseconds Duree(std::size_t trames) {
+    return std::chrono::nanoseconds(std::chrono::seconds(trames)) / frequence_clips;
+}
 
 } // namespace
 
@@ -46,25 +51,20 @@ struct Flux_pipewire::Connexion {
     spa_hook ecoute_flux{};
     // Under the loop's lock.
     pw_stream_state etat = PW_STREAM_STATE_UNCONNECTED;
-    // The clip's thread's own.
-    bool actif = false;
-    std::chrono::steady_clock::time_point fin_clip;
+    bool vide = false; // every sample handed over has been played
     // Shared with the process callback.
     std::vector<std::int16_t> echantillons;
     std::atomic<bool> joue{false};
     std::atomic<bool> arret{false};
     std::atomic<std::size_t> total{0};
     std::atomic<std::size_t> lus{0};
-    std::atomic<std::uint64_t> cycles{0};
     std::atomic<bool> perdu{false};
 
     ~Connexion();
     int Ouvrir();
-    void Activer(bool oui);
-    bool Attendre_cycles(std::uint64_t nombre);
     static void Changement(void* donnees, pw_stream_state, pw_stream_state etat, const char*);
+    static void Vide(void* donnees);
     static void Remplir(void* donnees);
-    std::size_t Donner_clip(std::int16_t* destination, std::size_t place);
 };
 
 Flux_pipewire::Connexion::~Connexion() {
@@ -88,6 +88,7 @@ int Flux_pipewire::Connexion::Ouvrir() {
             pw_stream_events e{};
             e.version = PW_VERSION_STREAM_EVENTS;
             e.state_changed = Changement;
+            e.drained = Vide;
             e.process = Remplir;
             return e;
         }();
@@ -113,62 +114,44 @@ void Flux_pipewire::Connexion::Changement(void* donnees, pw_stream_state, pw_str
     pw_thread_loop_signal(connexion->serveur.Boucle(), false);
 }
 
-// Gives the cycle what it asks for: the clip's next samples while one plays, silence otherwise
-// (a stream kept active between clips, or past a clip's end).
+void Flux_pipewire::Connexion::Vide(void* donnees) {
+    auto* connexion = static_cast<Connexion*>(donnees);
+    connexion->vide = true;
+    pw_thread_loop_signal(connexion->serveur.Boucle(), false);
+}
+
+// Gives the cycle what it asks for, from the clip; once the clip is all given, asks the stream
+// to tell when it has been played.
 void Flux_pipewire::Connexion::Remplir(void* donnees) {
     auto* connexion = static_cast<Connexion*>(donnees);
-    connexion->cycles.fetch_add(1, std::memory_order_release);
+    if (!connexion->joue.load(std::memory_order_acquire)) {
+        return;
+    }
     pw_buffer* tampon = pw_stream_dequeue_buffer(connexion->flux);
     if (tampon == nullptr) {
         return;
     }
     spa_data& donnees_tampon = tampon->buffer->datas[0];
-    std::size_t place = 0;
-    if (donnees_tampon.data != nullptr) {
-        place =
-            std::min<std::size_t>(donnees_tampon.maxsize / sizeof(std::int16_t),
-                                  tampon->requested != 0 ? tampon->requested : trames_par_cycle);
-        auto* destination = static_cast<std::int16_t*>(donnees_tampon.data);
-        const std::size_t nombre = connexion->Donner_clip(destination, place);
-        std::fill(destination + nombre, destination + place, std::int16_t{0});
+    const std::size_t total = connexion->total.load(std::memory_order_acquire);
+    const std::size_t lus = connexion->lus.load(std::memory_order_relaxed);
+    std::size_t nombre = 0;
+    if (donnees_tampon.data != nullptr && !connexion->arret.load() && lus < total) {
+        std::size_t place = donnees_tampon.maxsize / sizeof(std::int16_t);
+        if (tampon->requested != 0) {
+            place = std::min<std::size_t>(place, tampon->requested);
+        }
+        nombre = std::min(place, total - lus);
+        std::memcpy(donnees_tampon.data, connexion->echantillons.data() + lus,
+                    nombre * sizeof(std::int16_t));
     }
     donnees_tampon.chunk->offset = 0;
     donnees_tampon.chunk->stride = sizeof(std::int16_t);
-    donnees_tampon.chunk->size = static_cast<std::uint32_t>(place * sizeof(std::int16_t));
+    donnees_tampon.chunk->size = static_cast<std::uint32_t>(nombre * sizeof(std::int16_t));
+    connexion->lus.store(lus + nombre, std::memory_order_release);
     pw_stream_queue_buffer(connexion->flux, tampon);
-}
-
-// On the data thread: copies the clip's next samples, if one plays, and gives how many.
-std::size_t Flux_pipewire::Connexion::Donner_clip(std::int16_t* destination, std::size_t place) {
-    if (!joue.load(std::memory_order_acquire) || arret.load()) {
-        return 0;
+    if (nombre > 0 && lus + nombre == total) {
+        pw_stream_flush(connexion->flux, true);
     }
-    const std::size_t fin = total.load(std::memory_order_relaxed);
-    const std::size_t debut = lus.load(std::memory_order_relaxed);
-    const std::size_t nombre = std::min(place, fin - debut);
-    std::copy_n(echantillons.data() + debut, nombre, destination);
-    lus.store(debut + nombre, std::memory_order_release);
-    return nombre;
-}
-
-void Flux_pipewire::Connexion::Activer(bool oui) {
-    pw_thread_loop_lock(serveur.Boucle());
-    pw_stream_set_active(flux, oui);
-    pw_thread_loop_unlock(serveur.Boucle());
-    actif = oui;
-}
-
-// False when the graph ran fewer cycles within `attente_cycles` (it stopped, or its server).
-bool Flux_pipewire::Connexion::Attendre_cycles(std::uint64_t nombre) {
-    const std::uint64_t visee = cycles.load(std::memory_order_acquire) + nombre;
-    const auto limite = std::chrono::steady_clock::now() + attente_cycles;
-    while (cycles.load(std::memory_order_acquire) < visee) {
-        if (perdu || serveur.Perdue() || std::chrono::steady_clock::now() >= limite) {
-            return false;
-        }
-        std::this_thread::sleep_for(pas_depart);
-    }
-    return true;
 }
 
 int Flux_pipewire::Ouvrir(std::unique_ptr<Flux_clips>& flux) {
@@ -217,20 +200,13 @@ bool Flux_pipewire::Mort() {
     return connexion_->perdu || connexion_->serveur.Perdue();
 }
 
-// Between clips the stream stays active a while (see `veille`), then rests inactive.
+// Between clips the stream is already inactive.
 bool Flux_pipewire::Mettre_au_repos() {
     return !Mort();
 }
 
-void Flux_pipewire::Entretenir() {
-    Connexion& c = *connexion_;
-    if (c.actif && !Mort() && std::chrono::steady_clock::now() - c.fin_clip >= veille) {
-        c.Activer(false);
-    }
-}
-
-// The clip is put in place and the stream made active if it rested: the server takes it from
-// its first sample at its next cycle.
+// The clip is put in place, then the stream made active: the server takes it from its first
+// sample at its next cycle.
 Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
                                const std::function<bool()>& arreter,
                                const std::function<void()>& demarre) {
@@ -238,39 +214,48 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
     if (Mort()) {
         return Ecriture{EIO, 0};
     }
-    // No cycle reads the samples between clips (see Finir): they may be replaced.
-    c.echantillons.resize(echantillons.size());
+    // The stream is inactive and its data thread past any cycle (see Finir): the samples may
+    // be replaced.
+    const std::size_t nombre = echantillons.size();
+    c.echantillons.assign(nombre + trames_de_fin, 0);
     std::ranges::transform(echantillons, c.echantillons.begin(), En_16_bits);
     c.arret = false;
     c.lus.store(0, std::memory_order_relaxed);
     c.total.store(c.echantillons.size(), std::memory_order_relaxed);
     c.joue.store(true, std::memory_order_release);
-    if (!c.actif) {
-        c.Activer(true);
-    }
+    pw_thread_loop_lock(c.serveur.Boucle());
+    c.vide = false;
+    pw_stream_set_active(c.flux, true);
+    pw_thread_loop_unlock(c.serveur.Boucle());
+
     const auto limite_depart = std::chrono::steady_clock::now() + attente_depart;
     while (c.lus.load() == 0 && !Mort() && !arreter() &&
            std::chrono::steady_clock::now() < limite_depart) {
         std::this_thread::sleep_for(pas_depart);
     }
     demarre();
-    while (c.lus.load() < c.total.load() && !Mort()) {
+    while (c.lus.load() < c.echantillons.size() && !Mort()) {
         if (arreter()) {
             c.arret = true;
             break;
         }
         std::this_thread::sleep_for(pas_lecture);
     }
-    return Ecriture{Mort() ? EIO : 0, c.lus.load()};
+    return Ecriture{Mort() ? EIO : 0, std::min(c.lus.load(), nombre)};
 }
 
-// The stream gives silence from the next cycle on; once two cycles have begun, the clip's last
-// samples have been played and no cycle reads them any more.
-void Flux_pipewire::Finir(bool) {
+// Once inactive the stream is flushed, which waits for its data thread: no cycle still reads
+// the clip after that.
+void Flux_pipewire::Finir(bool lacher) {
     Connexion& c = *connexion_;
+    pw_thread_loop_lock(c.serveur.Boucle());
+    if (!lacher && !c.arret) {
+        c.serveur.Attendre([&] { return c.vide || c.perdu; }, Duree(c.total.load()) + marge_fin);
+    }
     c.joue.store(false, std::memory_order_release);
-    c.Attendre_cycles(cycles_de_fin);
-    c.fin_clip = std::chrono::steady_clock::now();
+    pw_stream_set_active(c.flux, false);
+    pw_stream_flush(c.flux, false);
+    pw_thread_loop_unlock(c.serveur.Boucle());
 }
 
 } // namespace okavire::systeme

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 #include "linux/son/flux_clips.h"
@@ -8,19 +7,13 @@
 namespace okavire::systeme {
 
 // A clips' stream through PipeWire's own client library, for a desktop whose sound server is
-// PipeWire. While active the stream asks the graph for a short cycle, apart from how much it
-// holds, and gives each cycle what it asks for: no sample is lost when the cycle is longer.
-// After a clip it stays active a while, giving silence, so that the user's next key starts
-// within one short cycle, in whatever the graph was doing; then it rests inactive: the server
-// keeps it linked but runs nothing for it, its sink idles, and the graph returns to the
-// desktop's own cycle. Each stream has its own connection and loop, so that one lost with its
-// server is only opened afresh.
+// PipeWire. Between clips the stream rests inactive: the server keeps it linked but runs
+// nothing for it, and its sink idles. While a clip plays the stream asks the graph for a short
+// cycle, apart from how much it holds: the graph returns to the desktop's own cycle once the
+// clip is over, and no sample is lost when the cycle is longer than asked. Each stream has its
+// own connection and loop, so that one lost with its server is only opened afresh.
 class Flux_pipewire : public Flux_clips {
   public:
-    // How long a stream stays active after its clip: longer than the pause between two keys
-    // of someone typing, shorter than the rest after which the server should idle.
-    static constexpr std::chrono::milliseconds veille{2000};
-
     // 0 with an open stream when a PipeWire server answers and has a sink to play on; ENODEV
     // when it has none (a desktop whose PipeWire only shares screens); ECONNREFUSED or ENOENT
     // when no server listens; ETIMEDOUT when one listens but does not answer.
@@ -33,7 +26,6 @@ class Flux_pipewire : public Flux_clips {
     bool Mort() override;
     bool Repos_sans_cout() override { return true; }
     bool Mettre_au_repos() override;
-    void Entretenir() override;
     Ecriture Ecrire(std::span<const std::uint8_t> echantillons,
                     const std::function<bool()>& arreter,
                     const std::function<void()>& demarre) override;

@@ -176,9 +176,6 @@ Ouverture_son::Fin Ouverture_son::Servir_clips(std::unique_ptr<Flux_clips>& flux
             repos = Mettre_au_repos(flux.get());
             continue;
         }
-        if (flux != nullptr) {
-            flux->Entretenir();
-        }
         if (std::chrono::steady_clock::now() >= repos) {
             if (Arreter_d_attendre()) {
                 return Fin::repos;

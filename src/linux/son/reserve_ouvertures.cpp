@@ -1,8 +1,6 @@
 #include "linux/son/reserve_ouvertures.h"
 
 #include <algorithm>
-#include <iterator>
-#include <ranges>
 
 namespace okavire::systeme {
 
@@ -25,12 +23,12 @@ std::shared_ptr<Ouverture_son> Reserve_ouvertures::Prendre() {
     if (ouvertures_.empty()) {
         return nullptr;
     }
-    // The one handed back last: its stream may still be active from its clip.
-    const auto pretes = ouvertures_ | std::views::reverse;
-    const auto prete = std::ranges::find_if(pretes, [](const auto& o) { return o->Prete(); });
-    const auto choisie = prete == pretes.end() ? ouvertures_.begin() : std::prev(prete.base());
-    auto ouverture = std::move(*choisie);
-    ouvertures_.erase(choisie);
+    auto prete = std::ranges::find_if(ouvertures_, [](const auto& o) { return o->Prete(); });
+    if (prete == ouvertures_.end()) {
+        prete = ouvertures_.begin();
+    }
+    auto ouverture = std::move(*prete);
+    ouvertures_.erase(prete);
     return ouverture;
 }
 

@@ -30,9 +30,9 @@ class Reserve_ouvertures {
     Reserve_ouvertures(const Reserve_ouvertures&) = delete;
     Reserve_ouvertures& operator=(const Reserve_ouvertures&) = delete;
 
-    // The spare open last handed back or made if there is one, else the oldest still opening;
-    // null when none is left. A spare whose open failed is closed: its refusal may be out of date.
-    // Nothing here asks the sound server: each spare checks its own stream.
+    // A spare already open if there is one, else the oldest still opening; null when none
+    // is left. A spare whose open failed is closed: its refusal may be out of date. Nothing
+    // here asks the sound server: each spare checks its own stream.
     std::shared_ptr<Ouverture_son> Prendre();
     // Launches spares until the reserve is full.
     void Completer();
