@@ -30,8 +30,8 @@ namespace okavire::systeme {
 // calls nothing here touches it.
 class Ouverture_son : public std::enable_shared_from_this<Ouverture_son> {
   public:
-    // How long an opening made ahead keeps a stream that does not rest paused while no clip
-    // claims it. Such a stream keeps the server mixing; paused behind the pulse plugin, it
+    // How long an opening made ahead keeps a stream that does not rest while no clip claims
+    // it. Such a stream keeps the server mixing; paused behind the pulse plugin, it
     // would keep PulseAudio's sink waking at the latency it asked for, and a key's clip would
     // start only at the sink's next block, together with a clip typed just after it. Typing
     // keeps the spares in use, and the first key after a longer pause pays one open there.
@@ -64,10 +64,10 @@ class Ouverture_son : public std::enable_shared_from_this<Ouverture_son> {
     // Returns at once; the thread stops, closes the stream and ends by itself.
     void Fermer();
     // Instead of closing it: an opening whose clip is over keeps its stream and waits for
-    // the next clip as a spare does, resting paused, so that typing creates no stream on the
-    // server for each key. Only a stream that rests at no cost can. False, with nothing
-    // changed, for such a stream, while a clip is still written or playing, or when the
-    // stream is not open: the opening is then closed.
+    // the next clip as a spare does, resting, so that typing creates no stream on the server
+    // for each key. Only a stream that rests at no cost can. False, with nothing changed, for
+    // a stream that cannot, while a clip is still written or playing, or when the stream is
+    // not open: the opening is then closed.
     bool Rendre();
 
   private:
