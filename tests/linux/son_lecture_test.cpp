@@ -1,4 +1,4 @@
-// The wave device over ALSA against the private sound server: what is played comes back
+// The wave device against the private sound server: what is played comes back
 // from the null sink's monitor.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "linux/son/choix_flux.h"
+#include "linux/son/flux_alsa.h"
 #include "linux/son/peripherique_wave_son.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "son_outils.h"
@@ -66,8 +68,25 @@ std::string Rampe(std::size_t taille) {
     return octets;
 }
 
-TEST(SonLecture, LeClipEstEntenduTelQuelPuisMarqueFait) {
-    Peripherique_wave_son wave{borne_patiente};
+// The two routes to the server: its own client library, which the device takes where a server
+// answers, and ALSA's `default` PCM, the path that works everywhere.
+struct Route {
+    const char* nom;
+    Ouvreur_flux ouvreur;
+    bool repos_sans_cout;
+};
+
+class SonRoute : public testing::TestWithParam<Route> {
+  protected:
+    Peripherique_wave_son wave{borne_patiente, GetParam().ouvreur};
+};
+
+INSTANTIATE_TEST_SUITE_P(, SonRoute,
+                         testing::Values(Route{"client_du_serveur", Ouvrir_flux_clips, true},
+                                         Route{"alsa", Flux_alsa::Ouvrir, false}),
+                         [](const auto& route) { return std::string(route.param.nom); });
+
+TEST_P(SonRoute, LeClipEstEntenduTelQuelPuisMarqueFait) {
     Capture_moniteur capture;
     Clip clip(wave, Rampe(octets_par_seconde / 2));
     const auto debut = Horloge::now();
@@ -119,22 +138,21 @@ bool Puits_au_repos() {
     return Lignes_pactl("pactl list sinks short", "RUNNING").empty();
 }
 
-// The spares opened after a clip wait for the next one. On PipeWire they rest inactive, for as
-// long as the editor is idle: the server keeps their streams (corked, pactl says) and lets its
-// sink idle. Behind ALSA's pulse plugin they close once unclaimed for a while, so that
-// the server holds no stream of an idle editor. Either way the next clip is heard whole. (A
+// The spares opened after a clip wait for the next one. Through the server's own client they
+// rest, for as long as the editor is idle: the server keeps their streams (corked, pactl says)
+// and lets its sink idle. Through ALSA they close once unclaimed for a while, so that the
+// server holds no stream of an idle editor. Either way the next clip is heard whole. (A
 // capture of the sink's monitor would keep the sink running: it starts once the sink has been
 // seen at rest.)
-TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
-    Peripherique_wave_son wave{borne_patiente};
+TEST_P(SonRoute, LesOuverturesDAvanceAttendentAuRepos) {
     {
         Clip premier(wave, Rampe(octets_par_seconde / 10));
         ASSERT_EQ(premier.Jouer(), 0u);
         ASSERT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 10s));
     }
-    const auto taille = Spares_apres_un_clip();
+    const auto taille = Spares_apres_un_clip(GetParam().repos_sans_cout);
     ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    if (Serveur_pipewire()) {
+    if (GetParam().repos_sans_cout) {
         EXPECT_TRUE(Attendre_que(
             [taille] {
                 return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
@@ -163,9 +181,6 @@ TEST(SonLecture, LesOuverturesDAvanceAttendentAuRepos) {
 // Typing creates no stream on the server for each key: a clip's opening, handed back once
 // the clip is over, serves a later clip, and the server holds the same streams throughout.
 TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
-    if (!Serveur_pipewire()) {
-        GTEST_SKIP() << "behind ALSA's pulse plugin every prepare makes a new stream";
-    }
     Peripherique_wave_son wave{borne_patiente};
     const auto un_clip = [&] {
         Clip clip(wave, Rampe(octets_par_seconde / 20));

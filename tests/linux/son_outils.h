@@ -46,9 +46,14 @@ template <typename Condition> bool Attendre_que(Condition condition, Horloge::du
     return true;
 }
 
-// On PipeWire (avec-pipewire sets OKAVIRE_PILE_SON, whichever route ALSA takes) the device
-// speaks to the server with PipeWire's own client: its streams rest at no cost, and the
-// server sets no limit on their number.
+// Where a sound server runs (avec-pulse and avec-pipewire set OKAVIRE_PILE_SON), the device
+// speaks to it with the server's own client library, whose streams rest at no cost.
+inline bool Client_natif() {
+    const char* pile = std::getenv("OKAVIRE_PILE_SON");
+    return pile != nullptr && *pile != '\0';
+}
+
+// PipeWire, whichever route ALSA takes to it, sets no limit on the streams of a client.
 inline bool Serveur_pipewire() {
     const char* pile = std::getenv("OKAVIRE_PILE_SON");
     return pile != nullptr && std::string(pile).starts_with("pipewire");
@@ -56,8 +61,8 @@ inline bool Serveur_pipewire() {
 
 // Once a clip is over the device holds its spares and, where a stream rests at no cost, the
 // clip's own opening, handed back.
-inline std::size_t Spares_apres_un_clip() {
-    return Reserve_ouvertures::taille_reserve + (Serveur_pipewire() ? 1 : 0);
+inline std::size_t Spares_apres_un_clip(bool repos_sans_cout = Client_natif()) {
+    return Reserve_ouvertures::taille_reserve + (repos_sans_cout ? 1 : 0);
 }
 
 inline bool Fait(const Entete_wave& entete) {

@@ -153,11 +153,11 @@ TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
         EXPECT_LT(attente, 1s);
     }
     // Past the pause again: behind ALSA the opens stay stuck, as many as allowed, and the next
-    // is refused at once; PipeWire's own client gives up by itself once its server has not
+    // is refused at once; the server's own client gives up by itself once its server has not
     // answered for a while, and the next open is tried.
     std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
     const auto attente = ouvrir();
-    if (Serveur_pipewire()) {
+    if (Client_natif()) {
         EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
     } else {
         EXPECT_LT(attente, Peripherique_wave_son::borne_ouverture_normale);

@@ -4,16 +4,21 @@
 
 #include "linux/son/flux_alsa.h"
 #include "linux/son/flux_pipewire.h"
+#include "linux/son/flux_pulse.h"
 
 namespace okavire::systeme {
 
-// PipeWire's own client where a PipeWire server listens and has a sink; ALSA where none
-// listens, or where PipeWire only shares screens beside another sound server. A PipeWire that
-// listens without answering is the desktop's sound server frozen: its refusal is the answer.
+// The sound server's own client: PipeWire's where a PipeWire server listens and has a sink,
+// else PulseAudio's where a PulseAudio server listens (PipeWire may only share screens beside
+// it); ALSA where neither does. A server that listens without answering is the desktop's sound
+// server frozen: its refusal is the answer.
 int Ouvrir_flux_clips(std::unique_ptr<Flux_clips>& flux) {
-    const int pipewire = Flux_pipewire::Ouvrir(flux);
-    if (pipewire == ETIMEDOUT || pipewire == 0) {
-        return pipewire;
+    for (const Ouvreur_flux& client :
+         {Ouvreur_flux(Flux_pipewire::Ouvrir), Ouvreur_flux(Flux_pulse::Ouvrir)}) {
+        const int resultat = client(flux);
+        if (resultat == ETIMEDOUT || resultat == 0) {
+            return resultat;
+        }
     }
     return Flux_alsa::Ouvrir(flux);
 }
