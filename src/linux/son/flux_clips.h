@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,23 @@ constexpr std::int16_t En_16_bits(std::uint8_t echantillon) {
 // A stream lost before it had taken this many frames of a clip had played none of it yet: its
 // buffer holds that much ahead of what is heard.
 constexpr std::size_t trames_avant_ecoute = 1024;
+
+// The pace of a clip's thread on a sound server's own client.
+namespace rythme {
+// How long a stream set going may wait for the server to take it: the server does it on its
+// main thread, which is not real-time, and was seen to take over 150 ms on a busy machine.
+constexpr std::chrono::milliseconds attente_depart{500};
+constexpr std::chrono::microseconds pas_depart{500};
+// How often the clip's thread asks whether the clip is to stop, while the server takes it.
+constexpr std::chrono::milliseconds pas_lecture{2};
+// Beyond the clip's own length, how long its end may take to be heard.
+constexpr std::chrono::seconds marge_fin{1};
+
+// How long so many frames of a clip last.
+constexpr std::chrono::nanoseconds Duree(std::size_t trames) {
+    return std::chrono::nanoseconds(std::chrono::seconds(trames)) / frequence_clips;
+}
+} // namespace rythme
 
 // What a write gave: 0 or an error number, positive, and the frames written.
 struct Ecriture {

@@ -14,7 +14,7 @@
 namespace okavire::systeme {
 namespace {
 
-using namespace std::chrono_literals;
+using namespace rythme;
 
 // The graph's cycle the stream asks for while it plays: 256 frames at a desktop's 48 kHz,
 // 5.3 ms. The server only shortens its cycle for as long as the stream is active.
@@ -27,18 +27,6 @@ constexpr std::size_t trames_de_fin = 128;
 // Room for the longest clip of the voice and its silence, reserved ahead so that playing one
 // allocates nothing.
 constexpr std::size_t capacite_trames = 16 * 1024 + trames_de_fin;
-// How long an active stream may wait for its first cycle: the server makes it active on its
-// main thread, which is not real-time, and was seen to take over 150 ms on a busy machine.
-constexpr auto attente_depart = 500ms;
-constexpr auto pas_depart = 500us;
-// How often the clip's thread asks whether the clip is to stop, while the server takes it.
-constexpr auto pas_lecture = 2ms;
-// Beyond the clip's own length, how long its end may take to be heard.
-constexpr auto marge_fin = 1s;
-
-std::chrono::nanoseconds Duree(std::size_t trames) {
-    return std::chrono::nanoseconds(std::chrono::seconds(trames)) / frequence_clips;
-}
 
 } // namespace
 

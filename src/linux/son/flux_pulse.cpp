@@ -12,7 +12,7 @@
 namespace okavire::systeme {
 namespace {
 
-using namespace std::chrono_literals;
+using namespace rythme;
 
 constexpr const char* nom_flux = "OKAVIRE";
 constexpr const char* role_flux = "a11y";
@@ -25,18 +25,6 @@ constexpr std::uint32_t trames_tampon = trames_avant_ecoute;
 constexpr std::uint32_t trames_tampon_repos = frequence_clips / 2;
 // Room for the longest clip of the voice, reserved ahead so that playing one allocates nothing.
 constexpr std::size_t capacite_trames = 16 * 1024;
-// How long an uncorked stream may wait for the server to take its first samples: it uncorks
-// it on its main thread, which is not real-time.
-constexpr auto attente_depart = 500ms;
-constexpr auto pas_depart = 500us;
-// How often the clip's thread asks whether the clip is to stop, while it plays.
-constexpr auto pas_lecture = 2ms;
-// Beyond the clip's own length, how long its end may take to be heard.
-constexpr auto marge_fin = 1s;
-
-std::chrono::nanoseconds Duree(std::size_t trames) {
-    return std::chrono::nanoseconds(std::chrono::seconds(trames)) / frequence_clips;
-}
 
 pa_buffer_attr Tampon(std::uint32_t trames) {
     pa_buffer_attr tampon{};
