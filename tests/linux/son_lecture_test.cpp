@@ -2,9 +2,13 @@
 // from the null sink's monitor.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,7 +168,10 @@ TEST_P(SonRoute, LesOuverturesDAvanceAttendentAuRepos) {
         EXPECT_EQ(Flux_en_pause(), taille);
         EXPECT_TRUE(Puits_au_repos());
     } else {
-        EXPECT_EQ(Flux_du_serveur(), taille);
+        // The clip's own stream, closed, may stay listed for a moment after its spares are
+        // ready: the server drops a closed stream's node on its own time.
+        EXPECT_TRUE(Attendre_que([taille] { return Flux_du_serveur() == taille; }, 2s))
+            << Flux_du_serveur() << " streams";
         ASSERT_TRUE(
             Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_son::repos_spare + 5s));
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
@@ -204,6 +211,69 @@ TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
     }
     ASSERT_TRUE(au_repos());
     EXPECT_EQ(Numeros_des_flux(), avant);
+}
+
+// A stream that notes the scheduling of the threads that open it and write to it.
+class Flux_note : public Flux_clips {
+  public:
+    Flux_note(std::unique_ptr<Flux_clips> flux, std::atomic<int>& politique_ecriture)
+        : flux_(std::move(flux)), politique_ecriture_(politique_ecriture) {}
+    bool Mort() override { return flux_->Mort(); }
+    bool Repos_sans_cout() override { return flux_->Repos_sans_cout(); }
+    bool Mettre_au_repos() override { return flux_->Mettre_au_repos(); }
+    Ecriture Ecrire(std::span<const std::uint8_t> echantillons,
+                    const std::function<bool()>& arreter,
+                    const std::function<void()>& demarre) override {
+        politique_ecriture_ = sched_getscheduler(0);
+        return flux_->Ecrire(echantillons, arreter, demarre);
+    }
+    void Finir(bool lacher) override { flux_->Finir(lacher); }
+
+  private:
+    std::unique_ptr<Flux_clips> flux_;
+    std::atomic<int>& politique_ecriture_;
+};
+
+bool Temps_reel_permis() {
+    bool permis = false;
+    std::thread([&] {
+        const sched_param parametre{.sched_priority = 1};
+        permis = sched_setscheduler(0, SCHED_RR, &parametre) == 0;
+    }).join();
+    return permis;
+}
+
+// Opening a stream holds the processor for long (the sound libraries read their configuration
+// and load their modules): in real time it would keep a core from the sound server's threads
+// that are not, and their sound would break. The clip itself is played in real time.
+TEST(SonLecture, LeFluxSOuvreEnPrioriteNormaleEtLeClipSeJoueEnTempsReel) {
+    std::mutex mutex;
+    std::vector<int> politiques_ouverture;
+    std::atomic<int> politique_ecriture{-1};
+    Peripherique_wave_son wave{borne_patiente, [&](std::unique_ptr<Flux_clips>& flux) {
+                                   {
+                                       const std::lock_guard verrou(mutex);
+                                       politiques_ouverture.push_back(sched_getscheduler(0));
+                                   }
+                                   std::unique_ptr<Flux_clips> ouvert;
+                                   const int erreur = Ouvrir_flux_clips(ouvert);
+                                   if (erreur == 0) {
+                                       flux = std::make_unique<Flux_note>(std::move(ouvert),
+                                                                          politique_ecriture);
+                                   }
+                                   return erreur;
+                               }};
+    Clip clip(wave, Rampe(octets_par_seconde / 20));
+    ASSERT_EQ(clip.Jouer(), 0u);
+    ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+    const std::lock_guard verrou(mutex);
+    ASSERT_FALSE(politiques_ouverture.empty());
+    for (const int politique : politiques_ouverture) {
+        EXPECT_EQ(politique, SCHED_OTHER);
+    }
+    if (Temps_reel_permis()) {
+        EXPECT_EQ(politique_ecriture.load(), SCHED_RR);
+    }
 }
 
 TEST(SonLecture, DeuxClipsLancesLUnApresLAutreSontMixes) {

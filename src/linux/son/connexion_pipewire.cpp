@@ -8,6 +8,10 @@ namespace okavire::systeme {
 namespace {
 
 constexpr const char* classe_sortie = "Audio/Sink";
+// The configuration of PipeWire's clients that play in real time: its real-time module gives
+// the streams' data thread the graph's own priority (through RealtimeKit on a desktop). Streams
+// are opened at normal priority, where the data thread would otherwise stay.
+constexpr const char* configuration = "client-rt.conf";
 
 void Initialiser_pipewire() {
     static std::once_flag fait;
@@ -41,7 +45,8 @@ int Connexion_pipewire::Connecter() {
     if (boucle_ == nullptr) {
         return errno != 0 ? errno : ENOMEM;
     }
-    contexte_ = pw_context_new(pw_thread_loop_get_loop(boucle_), nullptr, 0);
+    contexte_ = pw_context_new(pw_thread_loop_get_loop(boucle_),
+                               pw_properties_new(PW_KEY_CONFIG_NAME, configuration, nullptr), 0);
     if (contexte_ == nullptr || pw_thread_loop_start(boucle_) < 0) {
         return errno != 0 ? errno : ENOMEM;
     }

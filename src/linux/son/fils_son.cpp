@@ -35,6 +35,13 @@ void Fils_son::Arreter() {
     signal_.notify_all();
 }
 
+int Fils_son::Hors_temps_reel(const std::function<int()>& travail) {
+    Temps_reel::Quitter_temps_reel();
+    const int resultat = travail();
+    temps_reel_.Passer_en_temps_reel();
+    return resultat;
+}
+
 // A new thread counts as idle from its birth, so that work handed over meanwhile waits for it
 // rather than making another.
 bool Fils_son::Ajouter_fil() {

@@ -29,6 +29,12 @@ class Fils_son : public std::enable_shared_from_this<Fils_son> {
     void Preparer();
     // The idle threads end now, the others once their work is done.
     void Arreter();
+    // Runs `travail` at normal priority on the sound thread that calls it, then gives the
+    // thread its real-time scheduling back. For work that holds the processor for long, such
+    // as opening a stream (the sound libraries read their configuration and load their
+    // modules): in real time it would keep a core from the threads of the sound servers and
+    // their clients that do not run in real time, and their sound would break.
+    int Hors_temps_reel(const std::function<int()>& travail);
 
   private:
     Fils_son() = default;

@@ -22,8 +22,11 @@ std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
 
 Peripherique_wave_son::Peripherique_wave_son(std::chrono::milliseconds borne_ouverture,
                                              Ouvreur_flux ouvreur)
-    : borne_ouverture_(borne_ouverture), ouvreur_(std::move(ouvreur)),
-      suivi_(std::make_shared<Suivi_son>()), fils_(Fils_son::Creer()),
+    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()),
+      fils_(Fils_son::Creer()),
+      ouvreur_([fils = fils_, ouvreur = std::move(ouvreur)](std::unique_ptr<Flux_clips>& flux) {
+          return fils->Hors_temps_reel([&] { return ouvreur(flux); });
+      }),
       reserve_(suivi_, fils_, ouvreur_) {
     Taire_alsa();
 }

@@ -92,9 +92,10 @@ class Peripherique_wave_son : public Peripherique_wave {
     void Preparer_la_suite();
 
     const std::chrono::milliseconds borne_ouverture_;
-    const Ouvreur_flux ouvreur_;
     const std::shared_ptr<Suivi_son> suivi_;
     const std::shared_ptr<Fils_son> fils_;
+    // Opens at normal priority (see Fils_son::Hors_temps_reel).
+    const Ouvreur_flux ouvreur_;
     std::map<Poignee_wave, std::shared_ptr<Ouverture_son>> ouvertures_;
     Reserve_ouvertures reserve_;
     Tache_bornee<Reponses_verification> verification_d_avance_;

@@ -26,11 +26,14 @@ std::vector<std::uint8_t> Sinus(std::uint32_t frequence, std::uint32_t duree_ms)
     return echantillons;
 }
 
-int Jouer_en_entier(const std::vector<std::uint8_t>& echantillons) {
+// The stream is opened at normal priority, as the clips' are (see Fils_son::Hors_temps_reel);
+// only the tone is written in real time.
+int Jouer_en_entier(const std::vector<std::uint8_t>& echantillons, Temps_reel& temps_reel) {
     Pcm pcm;
     if (const int resultat = Ouvrir_pcm_clips(pcm); resultat != 0) {
         return resultat;
     }
+    temps_reel.Passer_en_temps_reel();
     const int resultat = Ecrire_tout(pcm.get(), echantillons, [] { return false; }).erreur;
     if (resultat == 0) {
         snd_pcm_drain(pcm.get());
@@ -48,8 +51,7 @@ void Service_bip_alsa::Bip(std::uint32_t frequence, std::uint32_t duree_ms) {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(duree_ms);
     Executer_avant(
         [echantillons = Sinus(frequence, duree_ms), temps_reel = temps_reel_] {
-            temps_reel->Passer_en_temps_reel();
-            return Jouer_en_entier(echantillons);
+            return Jouer_en_entier(echantillons, *temps_reel);
         },
         fin + marge_fin);
     std::this_thread::sleep_until(fin);

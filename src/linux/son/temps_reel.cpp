@@ -90,6 +90,11 @@ void Temps_reel::Passer_en_temps_reel() {
     }
 }
 
+void Temps_reel::Quitter_temps_reel() {
+    const sched_param normal{};
+    sched_setscheduler(0, SCHED_OTHER, &normal);
+}
+
 // A private connection of our own, opened at the first request and kept for the next threads;
 // null when there is no system bus.
 DBusConnection* Temps_reel::Bus_systeme() {

@@ -41,6 +41,8 @@ class Temps_reel {
 
     // For the calling thread.
     void Passer_en_temps_reel();
+    // The calling thread back to normal scheduling; the threads it starts then start there too.
+    static void Quitter_temps_reel();
 
   private:
     bool Par_realtimekit(pid_t fil);
