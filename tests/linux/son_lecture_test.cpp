@@ -15,7 +15,6 @@
 
 #include "linux/son/choix_flux.h"
 #include "linux/son/flux_alsa.h"
-#include "linux/son/flux_pipewire.h"
 #include "linux/son/peripherique_wave_son.h"
 #include "linux/son/reserve_ouvertures.h"
 #include "son_outils.h"
@@ -162,7 +161,7 @@ TEST_P(SonRoute, LesOuverturesDAvanceAttendentAuRepos) {
             [taille] {
                 return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
             },
-            Flux_pipewire::garde_active + 2s))
+            2s))
             << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
         std::this_thread::sleep_for(Ouverture_son::repos_spare + 1s);
         EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
@@ -184,30 +183,6 @@ TEST_P(SonRoute, LesOuverturesDAvanceAttendentAuRepos) {
     ASSERT_TRUE(Attendre_que([&] { return Fait(suivant.entete); }, 10s));
     ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
     EXPECT_NE(capture.Octets().find(suivant.octets), std::string::npos);
-}
-
-// On PipeWire a stream stays active for a while after its clip, so that the next key finds the
-// graph at its short cycle: the next clip takes that stream, not a resting one, and the server
-// runs only it. Once the hold is over every stream rests and the sink idles.
-TEST(SonLecture, ApresSonClipLeFluxPipeWireResteActifLeTempsDeSaGarde) {
-    if (!Serveur_pipewire()) {
-        GTEST_SKIP() << "PipeWire's graph only";
-    }
-    Peripherique_wave_son wave{borne_patiente};
-    const auto taille = Spares_apres_un_clip();
-    const auto un_clip = [&] {
-        Clip clip(wave, Rampe(octets_par_seconde / 20));
-        ASSERT_EQ(clip.Jouer(), 0u);
-        ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
-    };
-    un_clip();
-    ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    un_clip();
-    un_clip();
-    EXPECT_EQ(Flux_en_pause(), taille - 1);
-    EXPECT_FALSE(Puits_au_repos());
-    EXPECT_TRUE(Attendre_que([taille] { return Flux_en_pause() == taille && Puits_au_repos(); },
-                             Flux_pipewire::garde_active + 2s));
 }
 
 // Typing creates no stream on the server for each key: a clip's opening, handed back once

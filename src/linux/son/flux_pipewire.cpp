@@ -20,9 +20,9 @@ using namespace rythme;
 // 5.3 ms. The server only shortens its cycle for as long as the stream is active.
 constexpr const char* latence_noeud = "256/48000";
 constexpr const char* nom_flux = "OKAVIRE";
-// Silence given after each clip: the stream's converter holds its last frames back (8 at the
-// clips' own rate, more where it resamples), and they would be lost when the stream is flushed
-// once the clip has been taken.
+// Silence played after each clip: the stream's converter holds its last frames back (8 at the
+// clips' own rate, more where it resamples), and they would be lost when the stream is made
+// inactive once drained.
 constexpr std::size_t trames_de_fin = 128;
 // Room for the longest clip of the voice and its silence, reserved ahead so that playing one
 // allocates nothing.
@@ -39,37 +39,28 @@ struct Flux_pipewire::Connexion {
     spa_hook ecoute_flux{};
     // Under the loop's lock.
     pw_stream_state etat = PW_STREAM_STATE_UNCONNECTED;
-    spa_source* fin_de_garde = nullptr; // makes the stream inactive once its hold is over
+    bool vide = false; // every sample handed over has been played
     // Shared with the process callback.
     std::vector<std::int16_t> echantillons;
     std::atomic<bool> joue{false};
     std::atomic<bool> arret{false};
     std::atomic<std::size_t> total{0};
     std::atomic<std::size_t> lus{0};
-    // The cycle after the clip's last sample has asked for more: the graph has taken them all.
-    std::atomic<bool> vide{false};
     std::atomic<bool> perdu{false};
 
     ~Connexion();
     int Ouvrir();
-    void Garder_actif(std::chrono::milliseconds garde);
     static void Changement(void* donnees, pw_stream_state, pw_stream_state etat, const char*);
+    static void Vide(void* donnees);
     static void Remplir(void* donnees);
-    static void Reposer(void* donnees, std::uint64_t);
 };
 
 Flux_pipewire::Connexion::~Connexion() {
-    if (serveur.Boucle() == nullptr) {
-        return;
-    }
-    pw_thread_loop_lock(serveur.Boucle());
-    if (fin_de_garde != nullptr) {
-        pw_loop_destroy_source(pw_thread_loop_get_loop(serveur.Boucle()), fin_de_garde);
-    }
     if (flux != nullptr) {
+        pw_thread_loop_lock(serveur.Boucle());
         pw_stream_destroy(flux);
+        pw_thread_loop_unlock(serveur.Boucle());
     }
-    pw_thread_loop_unlock(serveur.Boucle());
 }
 
 // Under no lock: connects, checks that there is a sink, and makes the stream, inactive.
@@ -85,6 +76,7 @@ int Flux_pipewire::Connexion::Ouvrir() {
             pw_stream_events e{};
             e.version = PW_VERSION_STREAM_EVENTS;
             e.state_changed = Changement;
+            e.drained = Vide;
             e.process = Remplir;
             return e;
         }();
@@ -95,28 +87,9 @@ int Flux_pipewire::Connexion::Ouvrir() {
         if (flux != nullptr) {
             pw_stream_add_listener(flux, &ecoute_flux, &evenements, this);
         }
-        fin_de_garde = pw_loop_add_timer(pw_thread_loop_get_loop(serveur.Boucle()), Reposer, this);
-        if (flux == nullptr || fin_de_garde == nullptr) {
-            erreur = ENOMEM;
-        }
     }
     pw_thread_loop_unlock(serveur.Boucle());
     return erreur;
-}
-
-// Under the loop's lock: the stream stays active for `garde` from now, and none of it once 0.
-void Flux_pipewire::Connexion::Garder_actif(std::chrono::milliseconds garde) {
-    timespec delai{};
-    delai.tv_sec = static_cast<time_t>(garde.count() / 1000);
-    delai.tv_nsec = static_cast<long>(garde.count() % 1000) * 1'000'000;
-    pw_loop_update_timer(pw_thread_loop_get_loop(serveur.Boucle()), fin_de_garde, &delai, nullptr,
-                         false);
-}
-
-// On the loop's thread, under its lock, once a hold is over.
-void Flux_pipewire::Connexion::Reposer(void* donnees, std::uint64_t) {
-    auto* connexion = static_cast<Connexion*>(donnees);
-    pw_stream_set_active(connexion->flux, false);
 }
 
 void Flux_pipewire::Connexion::Changement(void* donnees, pw_stream_state, pw_stream_state etat,
@@ -129,17 +102,17 @@ void Flux_pipewire::Connexion::Changement(void* donnees, pw_stream_state, pw_str
     pw_thread_loop_signal(connexion->serveur.Boucle(), false);
 }
 
-// Gives the cycle what it asks for, from the clip; once the clip is all given, the next cycle
-// tells that it has been taken. Between clips the cycle gets nothing: silence.
+void Flux_pipewire::Connexion::Vide(void* donnees) {
+    auto* connexion = static_cast<Connexion*>(donnees);
+    connexion->vide = true;
+    pw_thread_loop_signal(connexion->serveur.Boucle(), false);
+}
+
+// Gives the cycle what it asks for, from the clip; once the clip is all given, asks the stream
+// to tell when it has been played.
 void Flux_pipewire::Connexion::Remplir(void* donnees) {
     auto* connexion = static_cast<Connexion*>(donnees);
     if (!connexion->joue.load(std::memory_order_acquire)) {
-        return;
-    }
-    const std::size_t total = connexion->total.load(std::memory_order_acquire);
-    const std::size_t lus = connexion->lus.load(std::memory_order_relaxed);
-    if (lus == total) {
-        connexion->vide = true;
         return;
     }
     pw_buffer* tampon = pw_stream_dequeue_buffer(connexion->flux);
@@ -147,8 +120,10 @@ void Flux_pipewire::Connexion::Remplir(void* donnees) {
         return;
     }
     spa_data& donnees_tampon = tampon->buffer->datas[0];
+    const std::size_t total = connexion->total.load(std::memory_order_acquire);
+    const std::size_t lus = connexion->lus.load(std::memory_order_relaxed);
     std::size_t nombre = 0;
-    if (donnees_tampon.data != nullptr && !connexion->arret.load()) {
+    if (donnees_tampon.data != nullptr && !connexion->arret.load() && lus < total) {
         std::size_t place = donnees_tampon.maxsize / sizeof(std::int16_t);
         if (tampon->requested != 0) {
             place = std::min<std::size_t>(place, tampon->requested);
@@ -162,6 +137,9 @@ void Flux_pipewire::Connexion::Remplir(void* donnees) {
     donnees_tampon.chunk->size = static_cast<std::uint32_t>(nombre * sizeof(std::int16_t));
     connexion->lus.store(lus + nombre, std::memory_order_release);
     pw_stream_queue_buffer(connexion->flux, tampon);
+    if (nombre > 0 && lus + nombre == total) {
+        pw_stream_flush(connexion->flux, true);
+    }
 }
 
 int Flux_pipewire::Ouvrir(std::unique_ptr<Flux_clips>& flux) {
@@ -210,13 +188,13 @@ bool Flux_pipewire::Mort() {
     return connexion_->perdu || connexion_->serveur.Perdue();
 }
 
-// Between clips the stream makes itself inactive once its hold is over.
+// Between clips the stream is already inactive.
 bool Flux_pipewire::Mettre_au_repos() {
     return !Mort();
 }
 
-// The clip is put in place, then the stream kept active, or made so: the server takes it from
-// its first sample at its next cycle.
+// The clip is put in place, then the stream made active: the server takes it from its first
+// sample at its next cycle.
 Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
                                const std::function<bool()>& arreter,
                                const std::function<void()>& demarre) {
@@ -224,17 +202,17 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
     if (Mort()) {
         return Ecriture{EIO, 0};
     }
-    // No cycle reads the samples between clips (see Finir): they may be replaced.
+    // The stream is inactive and its data thread past any cycle (see Finir): the samples may
+    // be replaced.
     const std::size_t nombre = echantillons.size();
     c.echantillons.assign(nombre + trames_de_fin, 0);
     std::ranges::transform(echantillons, c.echantillons.begin(), En_16_bits);
     c.arret = false;
-    c.vide = false;
     c.lus.store(0, std::memory_order_relaxed);
     c.total.store(c.echantillons.size(), std::memory_order_relaxed);
     c.joue.store(true, std::memory_order_release);
     pw_thread_loop_lock(c.serveur.Boucle());
-    c.Garder_actif(std::chrono::milliseconds::zero());
+    c.vide = false;
     pw_stream_set_active(c.flux, true);
     pw_thread_loop_unlock(c.serveur.Boucle());
 
@@ -254,20 +232,17 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
     return Ecriture{Mort() ? EIO : 0, std::min(c.lus.load(), nombre)};
 }
 
-// The flush waits for the stream's data thread, past its cycle: no cycle reads the clip after
-// that, and what a stopped clip left is dropped. The stream then plays silence for its hold.
+// Once inactive the stream is flushed, which waits for its data thread: no cycle still reads
+// the clip after that.
 void Flux_pipewire::Finir(bool lacher) {
     Connexion& c = *connexion_;
+    pw_thread_loop_lock(c.serveur.Boucle());
     if (!lacher && !c.arret) {
-        const auto limite = std::chrono::steady_clock::now() + Duree(c.total.load()) + marge_fin;
-        while (!c.vide && !Mort() && std::chrono::steady_clock::now() < limite) {
-            std::this_thread::sleep_for(pas_lecture);
-        }
+        c.serveur.Attendre([&] { return c.vide || c.perdu; }, Duree(c.total.load()) + marge_fin);
     }
     c.joue.store(false, std::memory_order_release);
-    pw_thread_loop_lock(c.serveur.Boucle());
+    pw_stream_set_active(c.flux, false);
     pw_stream_flush(c.flux, false);
-    c.Garder_actif(garde_active);
     pw_thread_loop_unlock(c.serveur.Boucle());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 #include "linux/son/flux_clips.h"
@@ -8,19 +7,13 @@
 namespace okavire::systeme {
 
 // A clips' stream through PipeWire's own client library, for a desktop whose sound server is
-// PipeWire. While it is active the stream asks the graph for a short cycle, apart from how much
-// it holds, and no sample is lost when the cycle is longer than asked. After a clip it stays
-// active for `garde_active`, playing silence: keys typed at a steady pace then find the graph at
-// that short cycle and join its next one, instead of waiting for the desktop's long cycle to
-// end. Past that the stream rests inactive: the server keeps it linked but runs nothing for
-// it, its sink idles, and the graph returns to the desktop's own cycle. Each stream has its own
-// connection and loop, so that one lost with its server is only opened afresh.
+// PipeWire. Between clips the stream rests inactive: the server keeps it linked but runs
+// nothing for it, and its sink idles. While a clip plays the stream asks the graph for a short
+// cycle, apart from how much it holds: the graph returns to the desktop's own cycle once the
+// clip is over, and no sample is lost when the cycle is longer than asked. Each stream has its
+// own connection and loop, so that one lost with its server is only opened afresh.
 class Flux_pipewire : public Flux_clips {
   public:
-    // Well within a pause to think, and short of the 3 s past which an idle editor leaves its
-    // sound server idle.
-    static constexpr std::chrono::milliseconds garde_active{2000};
-
     // 0 with an open stream when a PipeWire server answers and has a sink to play on; ENODEV
     // when it has none (a desktop whose PipeWire only shares screens); ECONNREFUSED or ENOENT
     // when no server listens; ETIMEDOUT when one listens but does not answer.

@@ -1,7 +1,6 @@
 #include "linux/son/reserve_ouvertures.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace okavire::systeme {
 
@@ -24,11 +23,10 @@ std::shared_ptr<Ouverture_son> Reserve_ouvertures::Prendre() {
     if (ouvertures_.empty()) {
         return nullptr;
     }
-    const auto derniere_prete =
-        std::ranges::find_if(ouvertures_.rbegin(), ouvertures_.rend(),
-                             [](const auto& ouverture) { return ouverture->Prete(); });
-    auto prete = derniere_prete == ouvertures_.rend() ? ouvertures_.begin()
-                                                      : std::prev(derniere_prete.base());
+    auto prete = std::ranges::find_if(ouvertures_, [](const auto& o) { return o->Prete(); });
+    if (prete == ouvertures_.end()) {
+        prete = ouvertures_.begin();
+    }
     auto ouverture = std::move(*prete);
     ouvertures_.erase(prete);
     return ouverture;

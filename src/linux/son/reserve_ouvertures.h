@@ -30,10 +30,9 @@ class Reserve_ouvertures {
     Reserve_ouvertures(const Reserve_ouvertures&) = delete;
     Reserve_ouvertures& operator=(const Reserve_ouvertures&) = delete;
 
-    // A spare already open if there is one, the last handed back first (after its clip a
-    // stream may still be active for a while: see Flux_pipewire), else the oldest still
-    // opening; null when none is left. A spare whose open failed is closed: its refusal may be out
-    // of date. Nothing here asks the sound server: each spare checks its own stream.
+    // A spare already open if there is one, else the oldest still opening; null when none
+    // is left. A spare whose open failed is closed: its refusal may be out of date. Nothing
+    // here asks the sound server: each spare checks its own stream.
     std::shared_ptr<Ouverture_son> Prendre();
     // Launches spares until the reserve is full.
     void Completer();
