@@ -20,6 +20,8 @@ after that much silence: n keys after a pause of P seconds take about 2 n P seco
 
 On PipeWire the graph is printed, the rig's or a GNOME desktop's (OKAVIRE_GRAPHE_PIPEWIRE=bureau,
 see graphe.py); on the desktop's, the capture asks for a latency that leaves its quantum alone.
+With OKAVIRE_LATENCE_CAPTURE=passive the capture keeps no sink awake (banc.Capture_passive):
+the graph runs only while the editor or aplay plays, as on a desktop where nothing else sounds.
 
 Loads: the quiet machine, then 2 and 4 busy processes per core (pure CPU loops at nice 0),
 started once the editor and the capture are ready and stopped by process id before the next
@@ -401,6 +403,15 @@ def Verifier_passage_ibus(session, clavier):
         moniteur.Arreter()
 
 
+def Capture_decrite():
+    if banc.CAPTURE_PASSIVE:
+        return ("a passive capture, the sink idle between sounds, asking for the editor's "
+                "cycle (256 frames at 48 kHz); samples dated by the start of the graph's "
+                "cycle that brought them")
+    return (f"capture latency {banc.LATENCE_CAPTURE_MS} ms, samples dated by the arrival of "
+            f"their chunks")
+
+
 def Arreter_sur_signal(numero, _):
     # A stop asked by a signal goes through the same clean-up as an error.
     raise SystemExit(128 + numero)
@@ -414,7 +425,10 @@ def main():
     tours_pause = int(sys.argv[3]) if len(sys.argv) > 3 else TOURS_APRES_PAUSE_PAR_DEFAUT
     charges = Charges()
     pauses = Pauses()
-    if graphe.Choisi() == "bureau":
+    if os.environ.get("OKAVIRE_LATENCE_CAPTURE") == "passive":
+        banc.CAPTURE_PASSIVE = os.path.join(os.path.dirname(executable),
+                                            "okavire_capture_moniteur")
+    elif graphe.Choisi() == "bureau":
         banc.LATENCE_CAPTURE_MS = graphe.LATENCE_CAPTURE_BUREAU_MS
     methode = os.environ.get("OKAVIRE_LATENCE_CLAVIER", "xtest")
     if methode not in ("xtest", "xdotool"):
@@ -463,8 +477,7 @@ def main():
         print("Keys through IBus (engine xkb:fr::fra), as GNOME on X11 sends them: checked on "
               "IBus's bus")
     print(f"From {depart}, or aplay started, to the first sample in the monitor, in ms "
-          f"(capture latency {banc.LATENCE_CAPTURE_MS} ms, samples dated by the arrival of "
-          f"their chunks); {os.cpu_count()} cores; lost: never heard")
+          f"({Capture_decrite()}); {os.cpu_count()} cores; lost: never heard")
     Imprimer_phases("Keys at a steady pace:", stables)
     if tours_pause:
         for pause, phases in zip(pauses, apres_pauses):

@@ -7,6 +7,7 @@ tests/outils/avec-pulse or avec-pipewire."""
 import array
 import os
 import re
+import struct
 import subprocess
 import sys
 import threading
@@ -21,6 +22,10 @@ DELAI_DEMARRAGE = 20.0
 DELAI_SON = 10.0
 SILENCE_ENTRE_TOUCHES = 0.12
 LATENCE_CAPTURE_MS = 2
+# The program of a passive capture (bench/capture_moniteur.cpp) and the graph's rate it
+# captures at, or None for parec: see Capture_passive.
+CAPTURE_PASSIVE = None
+TAUX_CAPTURE_PASSIVE = 48000
 PUITS_SON = "nul"
 PUITS_MIXER = "reglage"
 # The level the mixer sink starts at: one the program's own steps never give, so that its
@@ -133,6 +138,63 @@ class Capture:
     def Arreter(self):
         self._parec.terminate()
         self._parec.wait()
+
+
+class Capture_passive(Capture):
+    """A capture of the monitor that keeps no sink awake: on PipeWire the graph runs only
+    while another stream plays, as on a desktop where the editor alone makes a sound, and
+    nothing comes in between, which is the sink's silence. After the sink idled its first
+    cycle comes at once, not in real time, so a chunk's arrival would not date its samples:
+    each comes dated by the graph's own clock, the start of the cycle that brought it. It
+    takes them at the graph's rate, so that no resampler of the capture's own delays them."""
+
+    ENTETE = struct.Struct("<qI")  # the cycle's start in ns (CLOCK_MONOTONIC), the frames
+
+    def __init__(self, taux):
+        self.taux = taux
+        self.octets = bytearray()
+        self.cycles = []  # (the cycle's start in s, samples received before it)
+        self.derniere_arrivee = None
+        self._verrou = threading.Lock()
+        self._parec = subprocess.Popen([CAPTURE_PASSIVE, PUITS_SON, str(taux)],
+                                       stdout=subprocess.PIPE)
+        self._fil = threading.Thread(target=self._Lire, daemon=True)
+        self._fil.start()
+
+    def _Lire(self):
+        flot = self._parec.stdout
+        while True:
+            entete = flot.read(self.ENTETE.size)
+            if len(entete) < self.ENTETE.size:
+                return
+            debut, trames = self.ENTETE.unpack(entete)
+            flottants = array.array("f", flot.read(4 * trames))
+            with self._verrou:
+                self.cycles.append((debut / 1e9, len(self.octets)))
+                self.octets += Niveaux_8_bits(flottants)
+                self.derniere_arrivee = time.monotonic()
+
+    def Silence_depuis(self, depuis, duree):
+        """True once something was heard after depuis and nothing came for duree seconds,
+        or the last duree seconds that came are silent."""
+        with self._verrou:
+            fin = self.octets[depuis:]
+            derniere = self.derniere_arrivee
+        if all(o == ecoute.SILENCE for o in fin):
+            return False
+        if time.monotonic() - derniere >= duree:
+            return True
+        echantillons = int(duree * self.taux)
+        return len(fin) >= echantillons and all(o == ecoute.SILENCE for o in fin[-echantillons:])
+
+    def Instant(self, rang):
+        """The start of the cycle that brought the sample of this rank, and its place in it."""
+        with self._verrou:
+            cycles = list(self.cycles)
+        for debut, avant in reversed(cycles):
+            if avant <= rang:
+                return debut + (rang - avant) / self.taux
+        return None
         self._fil.join()
 
 
