@@ -40,6 +40,7 @@ tests/outils/avec-xvfb, a sound wrapper and, for the keys through IBus, tests/ou
 
 import ctypes
 import os
+import random
 import shutil
 import signal
 import statistics
@@ -73,6 +74,11 @@ TOUCHE = "a"
 # xdotool key's wait between the press and the release.
 APPUI = 0.012
 MARGE_SOUS_CHARGE = 0.010
+# Each key and each aplay waits a random part of this more, so that it comes at any point of
+# the sound server's cycle, as a typist's keys do. Without it each would come at the same
+# point: the silence before it is seen as a chunk of the capture arrives, and chunks come at
+# the cycle's pace. Longer than the longest cycle (2048 frames at 48 kHz, 42.7 ms).
+DEPHASAGE_MAX = 0.050
 
 
 class Clavier_xtest:
@@ -275,12 +281,12 @@ def Sous_charge(session, clavier, aplay, charge, tours, tours_pause, pauses):
                 continue
             debut = Temps_processeur()
             for _ in range(nombre):
-                time.sleep(attente)
+                time.sleep(attente + random.uniform(0, DEPHASAGE_MAX))
                 phase.touches.mesures.append(
                     Mesurer(session.capture, lambda: clavier.Touche(TOUCHE)))
                 if phase.touches.mesures[-1] is None:
                     boites += Fermer_boites(session)
-                time.sleep(attente)
+                time.sleep(attente + random.uniform(0, DEPHASAGE_MAX))
                 phase.lecteur.mesures.append(
                     Mesurer(session.capture, lambda: Lancer_aplay(aplay)))
             fin = Temps_processeur()

@@ -67,7 +67,7 @@ class Capture:
         self.octets = bytearray()
         self.arrivees = []  # (clock at the read, samples received so far)
         self._verrou = threading.Lock()
-        self._parec = subprocess.Popen(
+        self._capteur = subprocess.Popen(
             ["parec", "-d", f"{PUITS_SON}.monitor", "--format=float32le",
              f"--rate={ecoute.TAUX}", "--channels=1", "--raw",
              f"--latency-msec={LATENCE_CAPTURE_MS}"],
@@ -77,7 +77,7 @@ class Capture:
         Attendre(lambda: self.Taille() > 0, DELAI_SON, "the monitor's first samples")
 
     def _Lire(self):
-        descripteur = self._parec.stdout.fileno()
+        descripteur = self._capteur.stdout.fileno()
         reste = b""
         while True:
             morceau = os.read(descripteur, 4096)
@@ -136,8 +136,8 @@ class Capture:
         return borne
 
     def Arreter(self):
-        self._parec.terminate()
-        self._parec.wait()
+        self._capteur.terminate()
+        self._capteur.wait()
 
 
 class Capture_passive(Capture):
@@ -156,13 +156,13 @@ class Capture_passive(Capture):
         self.cycles = []  # (the cycle's start in s, samples received before it)
         self.derniere_arrivee = None
         self._verrou = threading.Lock()
-        self._parec = subprocess.Popen([CAPTURE_PASSIVE, PUITS_SON, str(taux)],
+        self._capteur = subprocess.Popen([CAPTURE_PASSIVE, PUITS_SON, str(taux)],
                                        stdout=subprocess.PIPE)
         self._fil = threading.Thread(target=self._Lire, daemon=True)
         self._fil.start()
 
     def _Lire(self):
-        flot = self._parec.stdout
+        flot = self._capteur.stdout
         while True:
             entete = flot.read(self.ENTETE.size)
             if len(entete) < self.ENTETE.size:
