@@ -1,9 +1,10 @@
-// A capture of a PipeWire sink's monitor for the latency benchmark that keeps no sink awake:
-// the graph runs only while another stream plays, as on a desktop where the editor alone
-// makes a sound. Each cycle's samples are dated by the graph's own clock, the start of the
-// cycle that brought them, however late they reach the reader: after the sink idled, its
-// first cycle comes at once, not in real time, and its chunk's arrival would say nothing.
-// Usage: okavire_capture_moniteur SINK RATE
+// A capture of a PipeWire sink's monitor for the latency benchmark, its samples dated by the
+// graph's own clock: the start of the cycle that brought them, however late they reach the
+// reader. Passive, it keeps no sink awake: the graph runs only while another stream plays, as
+// on a desktop where the editor alone makes a sound, and after the sink idled its first cycle
+// comes at once, so a chunk's arrival would date nothing. Held, it asks for the desktop's own
+// cycle and keeps the graph running at it, as any other program playing does.
+// Usage: okavire_capture_moniteur SINK RATE passive|tenue
 // Writes to standard output, for each cycle: the cycle's start (int64 nanoseconds on
 // CLOCK_MONOTONIC), the frames (uint32), then so many float32 mono samples at RATE.
 
@@ -20,9 +21,10 @@
 
 namespace {
 
-// The editor's own cycle while it plays (256 frames at 48 kHz): the capture neither shortens
-// nor lengthens it.
-constexpr const char* latence_capture = "256/48000";
+// Passive, the editor's own cycle while it plays (256 frames at 48 kHz), which the capture
+// then neither shortens nor lengthens; held, a GNOME desktop's default cycle.
+constexpr const char* latence_passive = "256/48000";
+constexpr const char* latence_tenue = "1024/48000";
 
 struct Capture {
     pw_main_loop* boucle = nullptr;
@@ -77,7 +79,7 @@ void Changement(void* donnees, pw_stream_state, pw_stream_state etat, const char
     }
 }
 
-int Capturer(const char* puits, std::uint32_t taux) {
+int Capturer(const char* puits, std::uint32_t taux, bool passive) {
     Capture capture;
     capture.boucle = pw_main_loop_new(nullptr);
     static const pw_stream_events evenements = [] {
@@ -91,8 +93,8 @@ int Capturer(const char* puits, std::uint32_t taux) {
         pw_main_loop_get_loop(capture.boucle), "okavire-capture-moniteur",
         pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture",
                           PW_KEY_TARGET_OBJECT, puits, PW_KEY_STREAM_CAPTURE_SINK, "true",
-                          PW_KEY_NODE_PASSIVE, "true", PW_KEY_NODE_LATENCY, latence_capture,
-                          nullptr),
+                          PW_KEY_NODE_PASSIVE, passive ? "true" : "false", PW_KEY_NODE_LATENCY,
+                          passive ? latence_passive : latence_tenue, nullptr),
         &evenements, &capture);
     std::uint8_t memoire[1024];
     spa_pod_builder constructeur = SPA_POD_BUILDER_INIT(memoire, sizeof(memoire));
@@ -118,12 +120,14 @@ int Capturer(const char* puits, std::uint32_t taux) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: okavire_capture_moniteur SINK RATE\n");
+    const std::string mode = argc == 4 ? argv[3] : "";
+    if (mode != "passive" && mode != "tenue") {
+        std::fprintf(stderr, "usage: okavire_capture_moniteur SINK RATE passive|tenue\n");
         return 2;
     }
     pw_init(&argc, &argv);
-    const int statut = Capturer(argv[1], static_cast<std::uint32_t>(std::atoi(argv[2])));
+    const int statut =
+        Capturer(argv[1], static_cast<std::uint32_t>(std::atoi(argv[2])), mode == "passive");
     pw_deinit();
     return statut;
 }

@@ -13,11 +13,6 @@ import subprocess
 BUREAU = {"clock.rate": "48000", "clock.quantum": "1024", "clock.min-quantum": "32",
           "clock.max-quantum": "2048"}
 PUITS_BUREAU = "float32le 2ch 48000Hz"
-# The captures of the desktop's graph ask for a latency no shorter than its default quantum
-# (1024 frames at 48 kHz, 21.3 ms): a capture asking for less would shrink the quantum of the
-# whole graph to its own (2 ms asks for 256 frames), and the figures would be those of a graph
-# that no desktop runs while only the editor plays.
-LATENCE_CAPTURE_BUREAU_MS = 22
 
 
 def Choisi():

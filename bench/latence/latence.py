@@ -19,9 +19,11 @@ first key after a minute of silence). Each key after a pause, and each aplay bes
 after that much silence: n keys after a pause of P seconds take about 2 n P seconds per load.
 
 On PipeWire the graph is printed, the rig's or a GNOME desktop's (OKAVIRE_GRAPHE_PIPEWIRE=bureau,
-see graphe.py); on the desktop's, the capture asks for a latency that leaves its quantum alone.
-With OKAVIRE_LATENCE_CAPTURE=passive the capture keeps no sink awake (banc.Capture_passive):
-the graph runs only while the editor or aplay plays, as on a desktop where nothing else sounds.
+see graphe.py). On the desktop's the capture is PipeWire's own client (banc.Capture_graphe),
+its samples dated by the graph's clock: by default it holds the graph at the desktop's cycle,
+as another program playing would; with OKAVIRE_LATENCE_CAPTURE=passive it keeps no sink awake,
+and the graph runs only while the editor or aplay plays, as on a desktop where nothing else
+sounds.
 
 Loads: the quiet machine, then 2 and 4 busy processes per core (pure CPU loops at nice 0),
 started once the editor and the capture are ready and stopped by process id before the next
@@ -410,12 +412,16 @@ def Verifier_passage_ibus(session, clavier):
 
 
 def Capture_decrite():
-    if banc.CAPTURE_PASSIVE:
-        return ("a passive capture, the sink idle between sounds, asking for the editor's "
-                "cycle (256 frames at 48 kHz); samples dated by the start of the graph's "
-                "cycle that brought them")
-    return (f"capture latency {banc.LATENCE_CAPTURE_MS} ms, samples dated by the arrival of "
-            f"their chunks")
+    if not banc.CAPTURE_GRAPHE:
+        return (f"capture latency {banc.LATENCE_CAPTURE_MS} ms, samples dated by the arrival "
+                f"of their chunks")
+    if banc.CAPTURE_GRAPHE_PASSIVE:
+        tenue = ("a passive capture, the sink idle between sounds, asking for the editor's "
+                 "cycle (256 frames)")
+    else:
+        tenue = "a capture holding the graph at the desktop's cycle (1024 frames)"
+    return (f"{tenue}, at the graph's rate; samples dated by the start of the graph's cycle "
+            f"that brought them")
 
 
 def Arreter_sur_signal(numero, _):
@@ -431,11 +437,10 @@ def main():
     tours_pause = int(sys.argv[3]) if len(sys.argv) > 3 else TOURS_APRES_PAUSE_PAR_DEFAUT
     charges = Charges()
     pauses = Pauses()
-    if os.environ.get("OKAVIRE_LATENCE_CAPTURE") == "passive":
-        banc.CAPTURE_PASSIVE = os.path.join(os.path.dirname(executable),
-                                            "okavire_capture_moniteur")
-    elif graphe.Choisi() == "bureau":
-        banc.LATENCE_CAPTURE_MS = graphe.LATENCE_CAPTURE_BUREAU_MS
+    if graphe.Choisi() == "bureau":
+        banc.CAPTURE_GRAPHE = os.path.join(os.path.dirname(executable),
+                                           "okavire_capture_moniteur")
+        banc.CAPTURE_GRAPHE_PASSIVE = os.environ.get("OKAVIRE_LATENCE_CAPTURE") == "passive"
     methode = os.environ.get("OKAVIRE_LATENCE_CLAVIER", "xtest")
     if methode not in ("xtest", "xdotool"):
         raise SystemExit(f"latence.py: OKAVIRE_LATENCE_CLAVIER is xtest or xdotool, "

@@ -22,10 +22,11 @@ DELAI_DEMARRAGE = 20.0
 DELAI_SON = 10.0
 SILENCE_ENTRE_TOUCHES = 0.12
 LATENCE_CAPTURE_MS = 2
-# The program of a passive capture (bench/capture_moniteur.cpp) and the graph's rate it
-# captures at, or None for parec: see Capture_passive.
-CAPTURE_PASSIVE = None
-TAUX_CAPTURE_PASSIVE = 48000
+# The program of a capture dated by PipeWire's graph (bench/capture_moniteur.cpp), or None
+# for parec, and how it captures: see Capture_graphe.
+CAPTURE_GRAPHE = None
+CAPTURE_GRAPHE_PASSIVE = False
+TAUX_CAPTURE_GRAPHE = 48000
 PUITS_SON = "nul"
 PUITS_MIXER = "reglage"
 # The level the mixer sink starts at: one the program's own steps never give, so that its
@@ -140,24 +141,26 @@ class Capture:
         self._capteur.wait()
 
 
-class Capture_passive(Capture):
-    """A capture of the monitor that keeps no sink awake: on PipeWire the graph runs only
+class Capture_graphe(Capture):
+    """A capture of the monitor through PipeWire's own client, each sample dated by the graph's
+    own clock, the start of the cycle that brought it, at the graph's rate, so that no
+    resampler of the capture's own delays it. Held, it keeps the graph at a desktop's cycle,
+    as any other program playing does. Passive, it keeps no sink awake: the graph runs only
     while another stream plays, as on a desktop where the editor alone makes a sound, and
-    nothing comes in between, which is the sink's silence. After the sink idled its first
-    cycle comes at once, not in real time, so a chunk's arrival would not date its samples:
-    each comes dated by the graph's own clock, the start of the cycle that brought it. It
-    takes them at the graph's rate, so that no resampler of the capture's own delays them."""
+    nothing comes in between, which is the sink's silence; after the sink idled its first
+    cycle comes at once, not in real time, so a chunk's arrival would not date its samples."""
 
     ENTETE = struct.Struct("<qI")  # the cycle's start in ns (CLOCK_MONOTONIC), the frames
 
-    def __init__(self, taux):
+    def __init__(self, taux, passive):
         self.taux = taux
         self.octets = bytearray()
         self.cycles = []  # (the cycle's start in s, samples received before it)
         self.derniere_arrivee = None
         self._verrou = threading.Lock()
-        self._capteur = subprocess.Popen([CAPTURE_PASSIVE, PUITS_SON, str(taux)],
-                                       stdout=subprocess.PIPE)
+        self._capteur = subprocess.Popen(
+            [CAPTURE_GRAPHE, PUITS_SON, str(taux), "passive" if passive else "tenue"],
+            stdout=subprocess.PIPE)
         self._fil = threading.Thread(target=self._Lire, daemon=True)
         self._fil.start()
 

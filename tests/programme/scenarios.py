@@ -91,8 +91,8 @@ class Session:
     def __init__(self, executable, dossier):
         self.dossier = dossier
         self.volume_avant = banc.Separer_mixer()
-        self.capture = (banc.Capture_passive(banc.TAUX_CAPTURE_PASSIVE) if banc.CAPTURE_PASSIVE
-                        else banc.Capture())
+        self.capture = (banc.Capture_graphe(banc.TAUX_CAPTURE_GRAPHE, banc.CAPTURE_GRAPHE_PASSIVE)
+                        if banc.CAPTURE_GRAPHE else banc.Capture())
         try:
             self.programme = banc.Programme(executable, dossier)
         except BaseException:
