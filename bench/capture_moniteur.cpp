@@ -8,8 +8,6 @@
 // Writes to standard output, for each cycle: the cycle's start (int64 nanoseconds on
 // CLOCK_MONOTONIC), the frames (uint32), then so many float32 mono samples at RATE.
 
-#include <pipewire/pipewire.h>
-#include <spa/param/audio/format-utils.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "linux/son/connexion_pipewire.h"
+
 namespace {
+
+using okavire::systeme::Format_mono;
 
 // Passive, the editor's own cycle while it plays (256 frames at 48 kHz), which the capture
 // then neither shortens nor lengthens; held, a GNOME desktop's default cycle.
@@ -98,13 +100,7 @@ int Capturer(const char* puits, std::uint32_t taux, bool passive) {
         &evenements, &capture);
     std::uint8_t memoire[1024];
     spa_pod_builder constructeur = SPA_POD_BUILDER_INIT(memoire, sizeof(memoire));
-    spa_audio_info_raw format{};
-    format.format = SPA_AUDIO_FORMAT_F32;
-    format.channels = 1;
-    format.rate = taux;
-    format.position[0] = SPA_AUDIO_CHANNEL_MONO;
-    const spa_pod* parametres[] = {
-        spa_format_audio_raw_build(&constructeur, SPA_PARAM_EnumFormat, &format)};
+    const spa_pod* parametres[] = {Format_mono(constructeur, SPA_AUDIO_FORMAT_F32, taux)};
     const auto drapeaux = static_cast<pw_stream_flags>(
         PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
     const int erreur =

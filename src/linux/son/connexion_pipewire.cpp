@@ -1,5 +1,7 @@
 #include "linux/son/connexion_pipewire.h"
 
+#include <spa/param/audio/format-utils.h>
+
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -19,6 +21,16 @@ void Initialiser_pipewire() {
 }
 
 } // namespace
+
+const spa_pod* Format_mono(spa_pod_builder& constructeur, spa_audio_format format,
+                           std::uint32_t taux) {
+    spa_audio_info_raw description{};
+    description.format = format;
+    description.channels = 1;
+    description.rate = taux;
+    description.position[0] = SPA_AUDIO_CHANNEL_MONO;
+    return spa_format_audio_raw_build(&constructeur, SPA_PARAM_EnumFormat, &description);
+}
 
 Connexion_pipewire::Connexion_pipewire() {
     Initialiser_pipewire();

@@ -1,7 +1,5 @@
 #include "linux/son/flux_pipewire.h"
 
-#include <spa/param/audio/format-utils.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -151,13 +149,8 @@ int Flux_pipewire::Ouvrir(std::unique_ptr<Flux_clips>& flux) {
     pw_thread_loop_lock(c.serveur.Boucle());
     std::uint8_t memoire[1024];
     spa_pod_builder constructeur = SPA_POD_BUILDER_INIT(memoire, sizeof(memoire));
-    spa_audio_info_raw format{};
-    format.format = SPA_AUDIO_FORMAT_S16;
-    format.channels = 1;
-    format.rate = frequence_clips;
-    format.position[0] = SPA_AUDIO_CHANNEL_MONO;
     const spa_pod* parametres[] = {
-        spa_format_audio_raw_build(&constructeur, SPA_PARAM_EnumFormat, &format)};
+        Format_mono(constructeur, SPA_AUDIO_FORMAT_S16, frequence_clips)};
     const auto drapeaux =
         static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_INACTIVE |
                                      PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
