@@ -163,6 +163,8 @@ class Capture_graphe(Capture):
             stdout=subprocess.PIPE)
         self._fil = threading.Thread(target=self._Lire, daemon=True)
         self._fil.start()
+        if not passive:
+            Attendre(lambda: self.Taille() > 0, DELAI_SON, "the monitor's first samples")
 
     def _Lire(self):
         flot = self._capteur.stdout
