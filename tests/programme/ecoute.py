@@ -17,6 +17,9 @@ import subprocess
 TAUX = 11025
 SILENCE = 128
 ECART_MAX = 42
+# The most clips found started on one sample: F12 starts three at once (its clip, the first
+# property's and its first digit's), and three of the test clips never reach full scale.
+MEME_DEBUT_MAX = 3
 LONGUEUR_BASE = 400
 PAS_LONGUEUR = 3
 # A tone goes below the silent level within half a period of any of its samples.
@@ -130,12 +133,16 @@ def _Ajouter(reste, clip, debut):
         reste[i] += clip[i - debut] - SILENCE
 
 
-def _Suite_expliquee(reste, debut, par_premier):
-    """Two clips started on the same sample: what is left there must be a clip of its own."""
+def _Suite_expliquee(reste, debut, par_premier, autres=MEME_DEBUT_MAX - 1):
+    """Clips started on the same sample (a server may start several streams in one cycle):
+    what is left there must be clips of their own, at most `autres` of them."""
     for _, clip in par_premier:
-        if reste[debut] == clip[0] and _Soustraire(reste, clip, debut):
+        if reste[debut] - clip[0] >= 0 and _Soustraire(reste, clip, debut):
+            explique = reste[debut] == SILENCE or (
+                autres > 1 and _Suite_expliquee(reste, debut, par_premier, autres - 1))
             _Ajouter(reste, clip, debut)
-            return True
+            if explique:
+                return True
     return False
 
 
