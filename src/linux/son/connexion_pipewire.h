@@ -9,13 +9,13 @@
 
 namespace okavire::systeme {
 
-// A connection of its own to the PipeWire server, served by a loop thread of its own: its
-// objects' events come on that thread, under the loop's lock, which the other threads take to
-// call on them. Made, checked and ended on one thread.
 // The format a mono stream of these samples at this rate offers, built in `constructeur`.
 const spa_pod* Format_mono(spa_pod_builder& constructeur, spa_audio_format format,
                            std::uint32_t taux);
 
+// A connection of its own to the PipeWire server, served by a loop thread of its own: its
+// objects' events come on that thread, under the loop's lock, which the other threads take to
+// call on them. Made, checked and ended on one thread.
 class Connexion_pipewire {
   public:
     // How long the server may take to answer a question before it is deemed not to answer.
