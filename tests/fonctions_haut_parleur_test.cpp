@@ -78,20 +78,31 @@ TEST_F(FonctionsHautParleur, SansServiceLesPortsProgrammentLeHautParleur) {
     }
 }
 
-// Without a rate, or with a rate whose product with the wait passes 2^31, the wait has
-// nothing to count: it returns at once, whatever the number of milliseconds.
-TEST_F(FonctionsHautParleur, AttenteSansCibleRevientAussitot) {
+// Without a rate the wait has nothing to count: it returns at once, whatever the number of
+// milliseconds.
+TEST_F(FonctionsHautParleur, AttenteSansCadenceRevientAussitot) {
     Fonctions_haut_parleur haut_parleur(version, bip, ports, horloge);
-    const struct {
-        std::int32_t iterations_par_ms;
-        std::uint16_t ms;
-    } cas[] = {{0, 0}, {0, 1000}, {0, 65535}, {0x40000000, 2}, {0x10000, 0x8000}};
     const auto debut = std::chrono::steady_clock::now();
-    for (const auto [iterations_par_ms, ms] : cas) {
-        haut_parleur.iterations_par_ms = iterations_par_ms;
+    for (const std::uint16_t ms : {0, 1000, 65535}) {
         haut_parleur.Attendre(ms);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(500));
+}
+
+// A machine that turns the loop 4.6 million times a millisecond (measured on a 15-core
+// desktop) needs more than 2^31 turns for the half-second between F12's properties.
+TEST_F(FonctionsHautParleur, LesToursDAttenteDepassent2Puissance31SansBoucler) {
+    const struct {
+        std::uint16_t ms;
+        std::int32_t iterations_par_ms;
+        std::int64_t tours;
+    } cas[] = {{0, 4586421, 0},
+               {500, 4586421, 2293210500},
+               {2, 0x40000000, 0x80000000},
+               {65535, 0x7FFFFFFF, 65535LL * 0x7FFFFFFF}};
+    for (const auto [ms, iterations_par_ms, tours] : cas) {
+        EXPECT_EQ(Fonctions_haut_parleur::Tours_attente(ms, iterations_par_ms), tours) << ms;
+    }
 }
 
 // A clock that gives the reads a test has scripted, and counts them.

@@ -31,6 +31,8 @@ DUREE_TONALITE_DEPART = 0.3
 VOLUME_PLEIN = 65536
 # The first step is 100 %; a card's own range and rounding may leave it a little short.
 PART_VOLUME_PAS_UN = 0.99
+# F12 pauses 500 ms between properties; a calibration slowed by the scheduler shortens it.
+PAUSE_PROPRIETES_MIN = 0.35
 
 
 def Preparer_dossier(dossier, sauf=None):
@@ -195,6 +197,17 @@ def Lecture(session):
                                "MAJUSCULES.PHO", "A.PHO", "MINUSCULES.PHO"])
 
 
+def Verifier_pauses_proprietes(evenements):
+    """Each of F12's properties starts half a second after the one before, and at least
+    PAUSE_PROPRIETES_MIN s on a machine whose calibration was slowed."""
+    debuts = {e.nom: e.debut for e in evenements}
+    proprietes = ["NB_DE_CARACTERES.PHO", "NUMERO_DE_LIGNE.PHO", "POSITION_DANS_LIGNE.PHO"]
+    for avant, apres in zip(proprietes, proprietes[1:]):
+        pause = (debuts[apres] - debuts[avant]) / ecoute.TAUX
+        if pause < PAUSE_PROPRIETES_MIN:
+            raise banc.Echec(f"{apres} {pause:.3f} s after {avant}: {evenements}")
+
+
 def Touches(session):
     """A key of each kind of the French keyboard, heard, shown and typed: letters, a capital
     and a digit with Shift, dead keys, signs with AltGr (the editor has no clip for € and #:
@@ -228,6 +241,7 @@ def Touches(session):
         ecoute.Decomposer(session.capture.Copie(depuis), BANQUE)), banc.DELAI_SON,
         "F12's last property", 0.1)
     session.capture.Attendre_silence(depuis)
+    Verifier_pauses_proprietes(ecoute.Decomposer(session.capture.Copie(depuis), BANQUE))
     for touche in ("F6", "F9", "F7", "F8", "F10"):
         session.Touche(touche)
     Verifier_egal((session.Lire("A:/TEXTE.TXT"), session.Lire("FICHIER.FIC")),

@@ -1,5 +1,8 @@
 #include "core/haut_parleur/fonctions_haut_parleur.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace okavire {
 namespace {
 
@@ -55,14 +58,16 @@ void Fonctions_haut_parleur::Ecrire_port(std::uint8_t valeur, std::uint16_t port
     ports_.Ecrire(valeur, port);
 }
 
+// In 64 bits: a fast machine turns the loop more than 2^31 times in half a second, and a
+// product taken in 32 bits would wrap negative and end the pause at once.
+std::int64_t Fonctions_haut_parleur::Tours_attente(std::uint16_t n,
+                                                   std::int32_t iterations_par_ms) {
+    return static_cast<std::int64_t>(n) * iterations_par_ms;
+}
+
 void Fonctions_haut_parleur::Attendre(std::uint16_t n) {
     compteur_attente_ = 0;
-    // The product is taken in 32 bits as a signed number, wrapping as the machine does.
-    const auto cible = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) *
-                                                 static_cast<std::uint32_t>(iterations_par_ms));
-    if (cible < 0) {
-        return;
-    }
+    const std::int64_t cible = Tours_attente(n, iterations_par_ms);
     do {
         compteur_attente_ = compteur_attente_ + 1;
     } while (compteur_attente_ <= cible);
@@ -74,13 +79,13 @@ void Fonctions_haut_parleur::Calibrer_attente() {
     for (const std::uint32_t debut = t0; t0 == debut;) {
         t0 = horloge_.Nombre_ticks();
     }
-    // Counting: blocks of single increments until 280 ms have passed, modulo 2^32.
+    // Counting: blocks of single increments until 280 ms have passed.
     do {
         for (int k = 0; k < increments_par_bloc; ++k) {
             compteur_attente_ = compteur_attente_ + 1;
         }
     } while (horloge_.Nombre_ticks() - t0 < duree_comptage_ms);
-    const std::int32_t compte = compteur_attente_;
+    const std::int64_t compte = compteur_attente_;
     compteur_attente_ = 0;
     std::uint32_t t1 = horloge_.Nombre_ticks();
     for (const std::uint32_t debut = t1; t1 == debut;) {
@@ -96,8 +101,10 @@ void Fonctions_haut_parleur::Calibrer_attente() {
     if (ecoule == 0) {
         ecoule = 1;
     }
-    iterations_par_ms = compteur_attente_ / static_cast<std::int32_t>(ecoule);
-    iterations_par_ms = iterations_par_ms + iterations_par_ms / 30;
+    std::int64_t par_ms = compteur_attente_ / ecoule;
+    par_ms = par_ms + par_ms / 30;
+    iterations_par_ms = static_cast<std::int32_t>(
+        std::min<std::int64_t>(par_ms, std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace okavire

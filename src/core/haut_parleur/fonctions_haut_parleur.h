@@ -17,7 +17,9 @@ class Fonctions_haut_parleur {
     void Detecter_plateforme();
     // A tone of so many hertz for so many ms; returns once it has ended.
     void Tonalite(std::uint32_t frequence, std::int32_t duree);
+    // Busy for n ms, at the rate the calibration measured.
     void Attendre(std::uint16_t n);
+    static std::int64_t Tours_attente(std::uint16_t n, std::int32_t iterations_par_ms);
     void Calibrer_attente();
 
     std::uint8_t plateforme_nt = 0;
@@ -34,7 +36,7 @@ class Fonctions_haut_parleur {
     Ports_es& ports_;
     Horloge& horloge_;
     // A counter in memory, so that the calibration loops and the wait cost the same.
-    volatile std::int32_t compteur_attente_ = 0;
+    volatile std::int64_t compteur_attente_ = 0;
 };
 
 } // namespace okavire
