@@ -9,6 +9,10 @@ cost is far below the clock ticks of /proc/PID/stat. On PipeWire the graph is pr
 the rig's or a GNOME desktop's (OKAVIRE_GRAPHE_PIPEWIRE=bureau, checked: see
 bench/latence/graphe.py).
 
+With OKAVIRE_REPOS_MUSIQUE=1 another program plays throughout (silence, through the server's
+pulse side, asking for 21 ms), as music would: every figure then includes it, the streams
+counted too, and the editor's streams stay active beside it.
+
 Usage: repos_serveur.py <okavire>, under tests/outils/avec-xvfb and a sound wrapper
 (mesurer-repos-serveur does that)."""
 
@@ -33,6 +37,8 @@ REPOS_SPARES = 4.0  # past those 3 s
 CADENCE_FRAPPE = 0.2  # s between two keys: five keys a second, a fast typist
 TEXTE_FRAPPE = "bonjour"
 BUT = 0.1  # % of one core
+MUSIQUE = ["pacat", "--playback", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
+           "--latency-msec=21", "/dev/zero"]
 
 
 def Temps_serveur():
@@ -83,6 +89,10 @@ def main():
     dossier = os.path.join(racine, "travail")
     os.mkdir(dossier)
     scenarios.Preparer_dossier(dossier)
+    musique = None
+    if os.environ.get("OKAVIRE_REPOS_MUSIQUE") == "1":
+        musique = subprocess.Popen(MUSIQUE, stderr=subprocess.DEVNULL)
+        print("beside another program playing (pacat, 21 ms)")
     time.sleep(1.0)
     sans = Part_d_un_coeur(DUREE)
     programme = banc.Programme(executable, dossier)
@@ -100,6 +110,9 @@ def main():
         repos = Part_d_un_coeur(DUREE)
     finally:
         programme.Arreter()
+        if musique is not None:
+            musique.terminate()
+            musique.wait()
         shutil.rmtree(racine)
     if description_graphe:
         print(description_graphe)

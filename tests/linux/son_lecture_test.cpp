@@ -213,6 +213,67 @@ TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
     EXPECT_EQ(Numeros_des_flux(), avant);
 }
 
+// Another program playing on the server, silence, through its pulse side: a stream that keeps
+// the sink running at the cycle it asks for (21 ms).
+class Musique {
+  public:
+    Musique() {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const char* arguments[] = {
+            "pacat",        "--playback",        "--raw",     "--format=s16le", "--rate=48000",
+            "--channels=1", "--latency-msec=21", "/dev/zero", nullptr};
+        EXPECT_EQ(
+            posix_spawnp(&pid_, "pacat", &actions, nullptr, const_cast<char**>(arguments), environ),
+            0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Musique() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Musique(const Musique&) = delete;
+    Musique& operator=(const Musique&) = delete;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+std::size_t Flux_en_lecture() {
+    return Lignes_pactl("pactl list sink-inputs", "Corked: no").size();
+}
+
+// While another program plays, a clip's stream stays active between clips, silent, so that
+// the graph keeps the short cycle for the next key; the next clips are heard whole. Once that
+// program stops (and the capture with it), every stream rests and the sink idles.
+TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
+    if (!Serveur_pipewire()) {
+        GTEST_SKIP() << "PulseAudio's corked streams join its next cycle at once";
+    }
+    Peripherique_wave_son wave{borne_patiente};
+    auto musique = std::make_unique<Musique>();
+    ASSERT_TRUE(Attendre_que([] { return Flux_en_lecture() == 1; }, 10s));
+    {
+        Capture_moniteur capture;
+        for (const std::size_t taille : {octets_par_seconde / 10, octets_par_seconde / 4}) {
+            Clip clip(wave, Rampe(taille));
+            ASSERT_EQ(clip.Jouer(), 0u);
+            ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+            ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
+            EXPECT_NE(capture.Octets().find(clip.octets), std::string::npos) << taille;
+            std::this_thread::sleep_for(300ms);
+            EXPECT_GE(Flux_en_lecture(), 2u) << "the music and the clip's stream, kept";
+        }
+    }
+    musique.reset();
+    EXPECT_TRUE(Attendre_que(
+        [] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0 && Puits_au_repos(); }, 5s))
+        << Flux_du_serveur() << " streams, " << Flux_en_lecture() << " playing";
+}
+
 // A stream that notes the scheduling of the threads that open it and write to it.
 class Flux_note : public Flux_clips {
   public:

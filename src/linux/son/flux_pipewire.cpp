@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "linux/son/connexion_pipewire.h"
+#include "linux/son/flux_tiers_pipewire.h"
 
 namespace okavire::systeme {
 namespace {
@@ -36,8 +37,10 @@ struct Flux_pipewire::Connexion {
     pw_stream* flux = nullptr;
     spa_hook ecoute_flux{};
     // Under the loop's lock.
+    std::unique_ptr<Flux_tiers_pipewire> tiers;
     pw_stream_state etat = PW_STREAM_STATE_UNCONNECTED;
-    bool vide = false; // every sample handed over has been played
+    bool vide = false;  // every sample handed over has been played
+    bool garde = false; // the clip is over, and the stream is kept active beside another's
     // Shared with the process callback.
     std::vector<std::int16_t> echantillons;
     std::atomic<bool> joue{false};
@@ -48,17 +51,23 @@ struct Flux_pipewire::Connexion {
 
     ~Connexion();
     int Ouvrir();
+    void Reposer();
+    void Fin_de_garde();
     static void Changement(void* donnees, pw_stream_state, pw_stream_state etat, const char*);
     static void Vide(void* donnees);
     static void Remplir(void* donnees);
 };
 
 Flux_pipewire::Connexion::~Connexion() {
-    if (flux != nullptr) {
-        pw_thread_loop_lock(serveur.Boucle());
-        pw_stream_destroy(flux);
-        pw_thread_loop_unlock(serveur.Boucle());
+    if (serveur.Boucle() == nullptr) {
+        return;
     }
+    pw_thread_loop_lock(serveur.Boucle());
+    tiers.reset();
+    if (flux != nullptr) {
+        pw_stream_destroy(flux);
+    }
+    pw_thread_loop_unlock(serveur.Boucle());
 }
 
 // Under no lock: connects, checks that there is a sink, and makes the stream, inactive.
@@ -79,15 +88,33 @@ int Flux_pipewire::Connexion::Ouvrir() {
             return e;
         }();
         flux = pw_stream_new(serveur.Coeur(), nom_flux,
-                             pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY,
-                                               "Playback", PW_KEY_MEDIA_ROLE, "Accessibility",
+                             pw_properties_new(PW_KEY_NODE_NAME, nom_flux, PW_KEY_MEDIA_TYPE,
+                                               "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
+                                               PW_KEY_MEDIA_ROLE, "Accessibility",
                                                PW_KEY_NODE_LATENCY, latence_noeud, nullptr));
         if (flux != nullptr) {
             pw_stream_add_listener(flux, &ecoute_flux, &evenements, this);
         }
+        tiers = std::make_unique<Flux_tiers_pipewire>(nom_flux, [this] { Fin_de_garde(); });
+        erreur = tiers->Suivre(serveur.Coeur());
     }
     pw_thread_loop_unlock(serveur.Boucle());
     return erreur;
+}
+
+// Under the loop's lock, once no clip reads the samples any more.
+void Flux_pipewire::Connexion::Reposer() {
+    pw_stream_set_active(flux, false);
+    pw_stream_flush(flux, false);
+}
+
+// On the loop's thread, once no other program's stream runs: a kept stream rests, unless a
+// new clip has already taken it.
+void Flux_pipewire::Connexion::Fin_de_garde() {
+    if (garde && !joue.load()) {
+        Reposer();
+    }
+    garde = false;
 }
 
 void Flux_pipewire::Connexion::Changement(void* donnees, pw_stream_state, pw_stream_state etat,
@@ -181,7 +208,7 @@ bool Flux_pipewire::Mort() {
     return connexion_->perdu || connexion_->serveur.Perdue();
 }
 
-// Between clips the stream is already inactive.
+// Between clips the stream is already inactive, or kept active while another program's runs.
 bool Flux_pipewire::Mettre_au_repos() {
     return !Mort();
 }
@@ -195,8 +222,8 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
     if (Mort()) {
         return Ecriture{EIO, 0};
     }
-    // The stream is inactive and its data thread past any cycle (see Finir): the samples may
-    // be replaced.
+    // The stream is inactive, or silent, and its data thread past any cycle that read the last
+    // clip (see Finir): the samples may be replaced.
     const std::size_t nombre = echantillons.size();
     c.echantillons.assign(nombre + trames_de_fin, 0);
     std::ranges::transform(echantillons, c.echantillons.begin(), En_16_bits);
@@ -206,6 +233,7 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
     c.joue.store(true, std::memory_order_release);
     pw_thread_loop_lock(c.serveur.Boucle());
     c.vide = false;
+    c.garde = false;
     pw_stream_set_active(c.flux, true);
     pw_thread_loop_unlock(c.serveur.Boucle());
 
@@ -225,8 +253,12 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
     return Ecriture{Mort() ? EIO : 0, std::min(c.lus.load(), nombre)};
 }
 
-// Once inactive the stream is flushed, which waits for its data thread: no cycle still reads
-// the clip after that.
+// The stream is flushed, which waits for its data thread: no cycle still reads the clip after
+// that. While another program's stream runs, the graph's cycle is the long one that program
+// asked for, and a stream made active joins it only at its end, for one more long cycle: a key
+// would wait 30 ms. So the stream is kept active, silent, for as long as another runs, and the
+// graph keeps the short cycle. It is made inactive first all the same: a stream that has
+// drained is asked for no more samples until then.
 void Flux_pipewire::Finir(bool lacher) {
     Connexion& c = *connexion_;
     pw_thread_loop_lock(c.serveur.Boucle());
@@ -234,8 +266,11 @@ void Flux_pipewire::Finir(bool lacher) {
         c.serveur.Attendre([&] { return c.vide || c.perdu; }, Duree(c.total.load()) + marge_fin);
     }
     c.joue.store(false, std::memory_order_release);
-    pw_stream_set_active(c.flux, false);
-    pw_stream_flush(c.flux, false);
+    c.Reposer();
+    c.garde = c.tiers->Un_en_cours();
+    if (c.garde) {
+        pw_stream_set_active(c.flux, true);
+    }
     pw_thread_loop_unlock(c.serveur.Boucle());
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <pipewire/pipewire.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace okavire::systeme {
+
+// The audio streams of other programs on a PipeWire server, followed through a connection's
+// registry, to tell whether one of them keeps the graph running: music playing, a call, a
+// recording. A passive stream (a level meter) keeps nothing running and is not counted, nor is
+// any stream of the name given, the editor's own. Made, asked and ended under the
+// connection's loop lock; its events come on the loop's thread.
+class Flux_tiers_pipewire {
+  public:
+    // `tous_arretes` is called on the loop's thread when the last running stream stops.
+    Flux_tiers_pipewire(std::string nom_ignore, std::function<void()> tous_arretes);
+    ~Flux_tiers_pipewire();
+    Flux_tiers_pipewire(const Flux_tiers_pipewire&) = delete;
+    Flux_tiers_pipewire& operator=(const Flux_tiers_pipewire&) = delete;
+
+    // Starts following the server's streams: 0, or ENOMEM.
+    int Suivre(pw_core* coeur);
+    bool Un_en_cours() const;
+
+  private:
+    struct Noeud;
+
+    void Ajouter(std::uint32_t id, const spa_dict* proprietes);
+    void Retirer(std::uint32_t id);
+    void Compter_apres_changement(bool en_cours_avant);
+    static void Objet(void* donnees, std::uint32_t id, std::uint32_t permissions, const char* type,
+                      std::uint32_t version, const spa_dict* proprietes);
+    static void Objet_retire(void* donnees, std::uint32_t id);
+    static void Info(void* donnees, const pw_node_info* info);
+
+    std::string nom_ignore_;
+    std::function<void()> tous_arretes_;
+    pw_registry* registre_ = nullptr;
+    spa_hook ecoute_registre_{};
+    std::vector<std::unique_ptr<Noeud>> noeuds_;
+};
+
+} // namespace okavire::systeme
