@@ -246,9 +246,10 @@ std::size_t Flux_en_lecture() {
     return Lignes_pactl("pactl list sink-inputs", "Corked: no").size();
 }
 
-// While another program plays, a clip's stream stays active between clips, silent, so that
-// the graph keeps the short cycle for the next key; the next clips are heard whole. Once that
-// program stops (and the capture with it), every stream rests and the sink idles.
+// While another program plays, the last clip's stream stays active between clips, silent, so
+// that the graph keeps the short cycle for the next key; the earlier one rests as the next
+// starts, and the next clips are heard whole. Once that program stops (and the capture with
+// it), every stream rests and the sink idles.
 TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
     if (!Serveur_pipewire()) {
         GTEST_SKIP() << "PulseAudio's corked streams join its next cycle at once";
@@ -258,14 +259,15 @@ TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
     ASSERT_TRUE(Attendre_que([] { return Flux_en_lecture() == 1; }, 10s));
     {
         Capture_moniteur capture;
-        for (const std::size_t taille : {octets_par_seconde / 10, octets_par_seconde / 4}) {
+        for (const std::size_t taille :
+             {octets_par_seconde / 10, octets_par_seconde / 4, octets_par_seconde / 5}) {
             Clip clip(wave, Rampe(taille));
             ASSERT_EQ(clip.Jouer(), 0u);
             ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
             ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
             EXPECT_NE(capture.Octets().find(clip.octets), std::string::npos) << taille;
             std::this_thread::sleep_for(300ms);
-            EXPECT_GE(Flux_en_lecture(), 2u) << "the music and the clip's stream, kept";
+            EXPECT_EQ(Flux_en_lecture(), 2u) << "the music and the last clip's stream, kept";
         }
     }
     musique.reset();

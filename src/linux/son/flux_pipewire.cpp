@@ -17,8 +17,12 @@ using namespace rythme;
 
 // The graph's cycle the stream asks for while it plays: 256 frames at a desktop's 48 kHz,
 // 5.3 ms. The server only shortens its cycle for as long as the stream is active.
-constexpr const char* latence_noeud = "256/48000";
+constexpr const char* latence_noeud = "128/48000";
 constexpr const char* nom_flux = "OKAVIRE";
+// How long after its clip a stream stays active beside another program's: long enough for a
+// user who stops to think, so that the first key after is as quick as any; an editor left
+// alone beside music then costs the server nothing more.
+constexpr std::chrono::minutes garde_max{5};
 // Silence played after each clip: the stream's converter holds its last frames back (8 at the
 // clips' own rate, more where it resamples), and they would be lost when the stream is made
 // inactive once drained.
@@ -38,6 +42,7 @@ struct Flux_pipewire::Connexion {
     spa_hook ecoute_flux{};
     // Under the loop's lock.
     std::unique_ptr<Flux_tiers_pipewire> tiers;
+    spa_source* fin_de_garde = nullptr;
     pw_stream_state etat = PW_STREAM_STATE_UNCONNECTED;
     bool vide = false;  // every sample handed over has been played
     bool garde = false; // the clip is over, and the stream is kept active beside another's
@@ -52,7 +57,9 @@ struct Flux_pipewire::Connexion {
     ~Connexion();
     int Ouvrir();
     void Reposer();
+    void Garder();
     void Fin_de_garde();
+    static void Garde_ecoulee(void* donnees, std::uint64_t);
     static void Changement(void* donnees, pw_stream_state, pw_stream_state etat, const char*);
     static void Vide(void* donnees);
     static void Remplir(void* donnees);
@@ -64,6 +71,9 @@ Flux_pipewire::Connexion::~Connexion() {
     }
     pw_thread_loop_lock(serveur.Boucle());
     tiers.reset();
+    if (fin_de_garde != nullptr) {
+        pw_loop_destroy_source(pw_thread_loop_get_loop(serveur.Boucle()), fin_de_garde);
+    }
     if (flux != nullptr) {
         pw_stream_destroy(flux);
     }
@@ -95,8 +105,19 @@ int Flux_pipewire::Connexion::Ouvrir() {
         if (flux != nullptr) {
             pw_stream_add_listener(flux, &ecoute_flux, &evenements, this);
         }
-        tiers = std::make_unique<Flux_tiers_pipewire>(nom_flux, [this] { Fin_de_garde(); });
+        tiers = std::make_unique<Flux_tiers_pipewire>(
+            nom_flux, [this] { Fin_de_garde(); },
+            [this](std::uint32_t noeud) {
+                if (noeud != pw_stream_get_node_id(flux)) {
+                    Fin_de_garde();
+                }
+            });
         erreur = tiers->Suivre(serveur.Coeur());
+        fin_de_garde =
+            pw_loop_add_timer(pw_thread_loop_get_loop(serveur.Boucle()), Garde_ecoulee, this);
+        if (fin_de_garde == nullptr) {
+            erreur = ENOMEM;
+        }
     }
     pw_thread_loop_unlock(serveur.Boucle());
     return erreur;
@@ -108,8 +129,23 @@ void Flux_pipewire::Connexion::Reposer() {
     pw_stream_flush(flux, false);
 }
 
-// On the loop's thread, once no other program's stream runs: a kept stream rests, unless a
-// new clip has already taken it.
+// Under the loop's lock: active again at once, silent, for `garde_max` at most.
+void Flux_pipewire::Connexion::Garder() {
+    garde = true;
+    pw_stream_set_active(flux, true);
+    timespec delai{};
+    delai.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(garde_max).count();
+    pw_loop_update_timer(pw_thread_loop_get_loop(serveur.Boucle()), fin_de_garde, &delai, nullptr,
+                         false);
+}
+
+void Flux_pipewire::Connexion::Garde_ecoulee(void* donnees, std::uint64_t) {
+    static_cast<Connexion*>(donnees)->Fin_de_garde();
+}
+
+// On the loop's thread, once the hold is over, once no other program's stream runs, or once another
+// of the editor's streams starts, which keeps the short cycle in its turn: a kept stream rests,
+// unless a new clip has already taken it.
 void Flux_pipewire::Connexion::Fin_de_garde() {
     if (garde && !joue.load()) {
         Reposer();
@@ -256,9 +292,9 @@ Ecriture Flux_pipewire::Ecrire(std::span<const std::uint8_t> echantillons,
 // The stream is flushed, which waits for its data thread: no cycle still reads the clip after
 // that. While another program's stream runs, the graph's cycle is the long one that program
 // asked for, and a stream made active joins it only at its end, for one more long cycle: a key
-// would wait 30 ms. So the stream is kept active, silent, for as long as another runs, and the
-// graph keeps the short cycle. It is made inactive first all the same: a stream that has
-// drained is asked for no more samples until then.
+// would wait 30 ms. So the stream is kept active, silent, for as long as another runs (up to
+// `garde_max`), and the graph keeps the short cycle. It is made inactive first all the same: a
+// stream that has drained is asked for no more samples until then.
 void Flux_pipewire::Finir(bool lacher) {
     Connexion& c = *connexion_;
     pw_thread_loop_lock(c.serveur.Boucle());
@@ -267,9 +303,8 @@ void Flux_pipewire::Finir(bool lacher) {
     }
     c.joue.store(false, std::memory_order_release);
     c.Reposer();
-    c.garde = c.tiers->Un_en_cours();
-    if (c.garde) {
-        pw_stream_set_active(c.flux, true);
+    if (c.tiers->Un_en_cours()) {
+        c.Garder();
     }
     pw_thread_loop_unlock(c.serveur.Boucle());
 }

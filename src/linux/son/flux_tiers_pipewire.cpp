@@ -26,12 +26,15 @@ struct Flux_tiers_pipewire::Noeud {
     std::uint32_t id = 0;
     pw_proxy* proxy = nullptr;
     spa_hook ecoute{};
+    bool propre = false; // one of the editor's own streams
     bool en_cours = false;
     bool passif = false;
 };
 
-Flux_tiers_pipewire::Flux_tiers_pipewire(std::string nom_ignore, std::function<void()> tous_arretes)
-    : nom_ignore_(std::move(nom_ignore)), tous_arretes_(std::move(tous_arretes)) {}
+Flux_tiers_pipewire::Flux_tiers_pipewire(std::string nom_propre, std::function<void()> tous_arretes,
+                                         std::function<void(std::uint32_t)> un_des_notres_demarre)
+    : nom_propre_(std::move(nom_propre)), tous_arretes_(std::move(tous_arretes)),
+      un_des_notres_demarre_(std::move(un_des_notres_demarre)) {}
 
 Flux_tiers_pipewire::~Flux_tiers_pipewire() {
     for (const auto& noeud : noeuds_) {
@@ -59,7 +62,8 @@ int Flux_tiers_pipewire::Suivre(pw_core* coeur) {
 }
 
 bool Flux_tiers_pipewire::Un_en_cours() const {
-    return std::ranges::any_of(noeuds_, [](const auto& n) { return n->en_cours && !n->passif; });
+    return std::ranges::any_of(
+        noeuds_, [](const auto& n) { return n->en_cours && !n->passif && !n->propre; });
 }
 
 // Each stream's node is bound, so that the server tells its state as it changes.
@@ -70,11 +74,10 @@ void Flux_tiers_pipewire::Ajouter(std::uint32_t id, const spa_dict* proprietes) 
         e.info = Info;
         return e;
     }();
-    const char* nom = spa_dict_lookup(proprietes, PW_KEY_NODE_NAME);
-    if (!Est_flux_audio(spa_dict_lookup(proprietes, PW_KEY_MEDIA_CLASS)) ||
-        (nom != nullptr && nom_ignore_ == nom)) {
+    if (!Est_flux_audio(spa_dict_lookup(proprietes, PW_KEY_MEDIA_CLASS))) {
         return;
     }
+    const char* nom = spa_dict_lookup(proprietes, PW_KEY_NODE_NAME);
     auto* proxy = static_cast<pw_proxy*>(
         pw_registry_bind(registre_, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
     if (proxy == nullptr) {
@@ -84,6 +87,7 @@ void Flux_tiers_pipewire::Ajouter(std::uint32_t id, const spa_dict* proprietes) 
     noeud->suivi = this;
     noeud->id = id;
     noeud->proxy = proxy;
+    noeud->propre = nom != nullptr && nom_propre_ == nom;
     pw_proxy_add_object_listener(proxy, &noeud->ecoute, &evenements, noeud.get());
     noeuds_.push_back(std::move(noeud));
 }
@@ -119,8 +123,12 @@ void Flux_tiers_pipewire::Objet_retire(void* donnees, std::uint32_t id) {
 void Flux_tiers_pipewire::Info(void* donnees, const pw_node_info* info) {
     auto* noeud = static_cast<Noeud*>(donnees);
     const bool en_cours_avant = noeud->suivi->Un_en_cours();
+    const bool noeud_en_cours_avant = noeud->en_cours;
     if ((info->change_mask & PW_NODE_CHANGE_MASK_STATE) != 0) {
         noeud->en_cours = info->state == PW_NODE_STATE_RUNNING;
+    }
+    if (noeud->propre && noeud->en_cours && !noeud_en_cours_avant) {
+        noeud->suivi->un_des_notres_demarre_(noeud->id);
     }
     if ((info->change_mask & PW_NODE_CHANGE_MASK_PROPS) != 0 && info->props != nullptr) {
         noeud->passif = Passif(spa_dict_lookup(info->props, PW_KEY_NODE_PASSIVE));

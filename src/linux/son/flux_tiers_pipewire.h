@@ -13,12 +13,14 @@ namespace okavire::systeme {
 // The audio streams of other programs on a PipeWire server, followed through a connection's
 // registry, to tell whether one of them keeps the graph running: music playing, a call, a
 // recording. A passive stream (a level meter) keeps nothing running and is not counted, nor is
-// any stream of the name given, the editor's own. Made, asked and ended under the
-// connection's loop lock; its events come on the loop's thread.
+// any stream of the editor's own name, whose starts are told apart. Made, asked and ended
+// under the connection's loop lock; its events come on the loop's thread.
 class Flux_tiers_pipewire {
   public:
-    // `tous_arretes` is called on the loop's thread when the last running stream stops.
-    Flux_tiers_pipewire(std::string nom_ignore, std::function<void()> tous_arretes);
+    // `tous_arretes` is called when the last running stream of another program stops;
+    // `un_des_notres_demarre` with the node's id when a stream of the editor's starts running.
+    Flux_tiers_pipewire(std::string nom_propre, std::function<void()> tous_arretes,
+                        std::function<void(std::uint32_t)> un_des_notres_demarre);
     ~Flux_tiers_pipewire();
     Flux_tiers_pipewire(const Flux_tiers_pipewire&) = delete;
     Flux_tiers_pipewire& operator=(const Flux_tiers_pipewire&) = delete;
@@ -38,8 +40,9 @@ class Flux_tiers_pipewire {
     static void Objet_retire(void* donnees, std::uint32_t id);
     static void Info(void* donnees, const pw_node_info* info);
 
-    std::string nom_ignore_;
+    std::string nom_propre_;
     std::function<void()> tous_arretes_;
+    std::function<void(std::uint32_t)> un_des_notres_demarre_;
     pw_registry* registre_ = nullptr;
     spa_hook ecoute_registre_{};
     std::vector<std::unique_ptr<Noeud>> noeuds_;
