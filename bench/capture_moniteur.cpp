@@ -23,8 +23,9 @@ namespace {
 
 using okavire::systeme::Format_mono;
 
-// Passive, the editor's own cycle while it plays (256 frames at 48 kHz), which the capture
-// then neither shortens nor lengthens; held, a GNOME desktop's default cycle.
+// Passive, twice the editor's own cycle while it plays (128 frames at 48 kHz), so that the
+// capture never shortens the cycle, and the graph runs at the editor's while it plays;
+// held, a GNOME desktop's default cycle.
 constexpr const char* latence_passive = "256/48000";
 constexpr const char* latence_tenue = "1024/48000";
 

@@ -416,8 +416,8 @@ def Capture_decrite():
         return (f"capture latency {banc.LATENCE_CAPTURE_MS} ms, samples dated by the arrival "
                 f"of their chunks")
     if banc.CAPTURE_GRAPHE_PASSIVE:
-        tenue = ("a passive capture, the sink idle between sounds, asking for the editor's "
-                 "cycle (256 frames)")
+        tenue = ("a passive capture, the sink idle between sounds, asking for 256 frames, "
+                 "twice the editor's cycle")
     else:
         tenue = "a capture holding the graph at the desktop's cycle (1024 frames)"
     return (f"{tenue}, at the graph's rate; samples dated by the start of the graph's cycle "

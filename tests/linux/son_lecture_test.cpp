@@ -213,34 +213,39 @@ TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
     EXPECT_EQ(Numeros_des_flux(), avant);
 }
 
-// Another program playing on the server, silence, through its pulse side: a stream that keeps
-// the sink running at the cycle it asks for (21 ms).
-class Musique {
+// Another program on the server, started with these arguments and stopped by process id.
+class Autre_programme {
   public:
-    Musique() {
+    explicit Autre_programme(std::vector<const char*> arguments) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const char* arguments[] = {
-            "pacat",        "--playback",        "--raw",     "--format=s16le", "--rate=48000",
-            "--channels=1", "--latency-msec=21", "/dev/zero", nullptr};
-        EXPECT_EQ(
-            posix_spawnp(&pid_, "pacat", &actions, nullptr, const_cast<char**>(arguments), environ),
-            0);
+        arguments.push_back(nullptr);
+        EXPECT_EQ(posix_spawnp(&pid_, arguments[0], &actions, nullptr,
+                               const_cast<char**>(arguments.data()), environ),
+                  0);
         posix_spawn_file_actions_destroy(&actions);
     }
-    ~Musique() {
+    ~Autre_programme() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
     }
-    Musique(const Musique&) = delete;
-    Musique& operator=(const Musique&) = delete;
+    Autre_programme(const Autre_programme&) = delete;
+    Autre_programme& operator=(const Autre_programme&) = delete;
 
   private:
     pid_t pid_ = -1;
 };
+
+// Music: silence through the server's pulse side, a stream that keeps the sink running at the
+// cycle it asks for (21 ms).
+std::unique_ptr<Autre_programme> Musique() {
+    return std::make_unique<Autre_programme>(
+        std::vector<const char*>{"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000",
+                                 "--channels=1", "--latency-msec=21", "/dev/zero"});
+}
 
 std::size_t Flux_en_lecture() {
     return Lignes_pactl("pactl list sink-inputs", "Corked: no").size();
@@ -255,7 +260,7 @@ TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
         GTEST_SKIP() << "PulseAudio's corked streams join its next cycle at once";
     }
     Peripherique_wave_son wave{borne_patiente};
-    auto musique = std::make_unique<Musique>();
+    auto musique = Musique();
     ASSERT_TRUE(Attendre_que([] { return Flux_en_lecture() == 1; }, 10s));
     {
         Capture_moniteur capture;
@@ -274,6 +279,25 @@ TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
     EXPECT_TRUE(Attendre_que(
         [] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0 && Puits_au_repos(); }, 5s))
         << Flux_du_serveur() << " streams, " << Flux_en_lecture() << " playing";
+}
+
+// A passive stream, a level meter's, keeps no sink running: the clip's stream rests as alone.
+TEST(SonLecture, UnFluxPassifNeGardeRienActif) {
+    if (!Serveur_pipewire()) {
+        GTEST_SKIP() << "node.passive is PipeWire's";
+    }
+    const auto dossier = std::filesystem::temp_directory_path() / "okavire-passif.wav";
+    const std::string fichier = dossier.string();
+    Autre_programme mesure({"pw-record", "-P",
+                            "{ node.passive = true, stream.capture.sink = true }", "--rate=48000",
+                            "--channels=1", fichier.c_str()});
+    Peripherique_wave_son wave{borne_patiente};
+    Clip clip(wave, Rampe(octets_par_seconde / 10));
+    ASSERT_EQ(clip.Jouer(), 0u);
+    ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+    EXPECT_TRUE(Attendre_que([] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0; }, 2s))
+        << Flux_en_lecture() << " playing";
+    std::filesystem::remove(dossier);
 }
 
 // A stream that notes the scheduling of the threads that open it and write to it.

@@ -15,8 +15,9 @@ namespace {
 
 using namespace rythme;
 
-// The graph's cycle the stream asks for while it plays: 256 frames at a desktop's 48 kHz,
-// 5.3 ms. The server only shortens its cycle for as long as the stream is active.
+// The graph's cycle the stream asks for while it plays: 128 frames at a desktop's 48 kHz,
+// 2.7 ms, a key's clip reaching the sink within about two cycles. The server only shortens
+// its cycle for as long as the stream is active.
 constexpr const char* latence_noeud = "128/48000";
 constexpr const char* nom_flux = "OKAVIRE";
 // How long after its clip a stream stays active beside another program's: long enough for a
