@@ -11,9 +11,9 @@ namespace okavire::systeme {
 // nothing for it, and its sink idles. While a clip plays the stream asks the graph for a short
 // cycle, apart from how much it holds: the graph returns to the desktop's own cycle once the
 // clip is over, and no sample is lost when the cycle is longer than asked. While another
-// program's stream runs (music), the stream stays active and silent between clips, so that the
-// graph keeps the short cycle for the next. Each stream has its own connection and loop, so
-// that one lost with its server is only opened afresh.
+// program's stream runs (music), the last clip's stream stays active and silent, for a few
+// minutes at most, so that the graph keeps the short cycle for the next key. Each stream has
+// its own connection and loop, so that one lost with its server is only opened afresh.
 class Flux_pipewire : public Flux_clips {
   public:
     // 0 with an open stream when a PipeWire server answers and has a sink to play on; ENODEV
