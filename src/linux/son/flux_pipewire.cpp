@@ -103,9 +103,11 @@ int Flux_pipewire::Connexion::Ouvrir() {
                                                "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
                                                PW_KEY_MEDIA_ROLE, "Accessibility",
                                                PW_KEY_NODE_LATENCY, latence_noeud, nullptr));
-        if (flux != nullptr) {
-            pw_stream_add_listener(flux, &ecoute_flux, &evenements, this);
+        if (flux == nullptr) {
+            pw_thread_loop_unlock(serveur.Boucle());
+            return ENOMEM;
         }
+        pw_stream_add_listener(flux, &ecoute_flux, &evenements, this);
         tiers = std::make_unique<Flux_tiers_pipewire>(
             nom_flux, [this] { Fin_de_garde(); },
             [this](std::uint32_t noeud) {
@@ -218,9 +220,8 @@ int Flux_pipewire::Ouvrir(std::unique_ptr<Flux_clips>& flux) {
     const auto drapeaux =
         static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_INACTIVE |
                                      PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
-    int erreur = c.flux == nullptr ? ENOMEM
-                                   : -pw_stream_connect(c.flux, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-                                                        drapeaux, parametres, 1);
+    int erreur =
+        -pw_stream_connect(c.flux, PW_DIRECTION_OUTPUT, PW_ID_ANY, drapeaux, parametres, 1);
     if (erreur == 0 &&
         !c.serveur.Attendre([&] { return c.etat == PW_STREAM_STATE_PAUSED || c.perdu; },
                             Connexion_pipewire::borne_reponse)) {
