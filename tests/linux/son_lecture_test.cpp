@@ -213,12 +213,14 @@ TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
     EXPECT_EQ(Numeros_des_flux(), avant);
 }
 
-// Another program on the server, started with these arguments and stopped by process id.
+// Another program on the server, started with these arguments, its output thrown away, and
+// stopped by process id.
 class Autre_programme {
   public:
     explicit Autre_programme(std::vector<const char*> arguments) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         arguments.push_back(nullptr);
         EXPECT_EQ(posix_spawnp(&pid_, arguments[0], &actions, nullptr,
@@ -286,18 +288,18 @@ TEST(SonLecture, UnFluxPassifNeGardeRienActif) {
     if (!Serveur_pipewire()) {
         GTEST_SKIP() << "node.passive is PipeWire's";
     }
-    const auto dossier = std::filesystem::temp_directory_path() / "okavire-passif.wav";
-    const std::string fichier = dossier.string();
     Autre_programme mesure({"pw-record", "-P",
                             "{ node.passive = true, stream.capture.sink = true }", "--rate=48000",
-                            "--channels=1", fichier.c_str()});
+                            "--channels=1", "-"});
+    // Only once the meter is linked does the clip's stream have a passive stream beside it.
+    ASSERT_TRUE(Attendre_que(
+        [] { return !Lignes_pactl("pactl list source-outputs", "Source Output #").empty(); }, 10s));
     Peripherique_wave_son wave{borne_patiente};
     Clip clip(wave, Rampe(octets_par_seconde / 10));
     ASSERT_EQ(clip.Jouer(), 0u);
     ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
     EXPECT_TRUE(Attendre_que([] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0; }, 2s))
         << Flux_en_lecture() << " playing";
-    std::filesystem::remove(dossier);
 }
 
 // A stream that notes the scheduling of the threads that open it and write to it.
