@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codage/cp1252.h"
+
 namespace okavire::banc {
 
 namespace {
@@ -96,7 +98,7 @@ std::string Texte_de_forme(Forme forme, std::size_t taille) {
 
 Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& plateforme,
                              const std::string& texte, Endroit endroit, int nombre) {
-    editeur.zone_texte.Remplacer_texte(texte);
+    editeur.zone_texte.Remplacer_texte(Depuis_cp1252(texte));
     std::vector<double> couts;
     couts.reserve(static_cast<std::size_t>(nombre));
     while (couts.size() < static_cast<std::size_t>(nombre)) {
@@ -109,7 +111,7 @@ Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& p
         editeur.zone_texte.Recevoir_caractere(touche::retour_arriere);
     }
     // Asked once at the end: the whole text in one piece closes the gap that typing keeps.
-    if (editeur.zone_texte.Texte() != texte) {
+    if (editeur.zone_texte.Texte() != Depuis_cp1252(texte)) {
         throw std::runtime_error("the typed keys did not insert their characters");
     }
     return Resumer(std::move(couts));

@@ -1,5 +1,5 @@
-// UTF-8 text files: read as their letters when the code page holds them all, written back
-// by F2 and F5 in the encoding they came in; any other file is kept byte for byte.
+// UTF-8 text files: read as their characters, written back by F2 and F5 in the encoding
+// they came in; any other file is code page 1252, kept byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +20,7 @@ const std::string ete_utf8 = "\xC3\xA9t\xC3\xA9";
 const std::string ete_cp1252 = "\xE9t\xE9";
 const std::string a_grave_utf8 = "\xC3\xA0";
 const std::string a_grave_cp1252 = "\xE0";
+const std::string silence = "\x80";
 
 // Reading mode over a UTF-8 "été" loaded with F3: each letter is heard and shown as itself.
 TEST(ScenarioCodage, UnEteEnUtf8SeLitLettreParLettre) {
@@ -76,16 +77,18 @@ TEST(ScenarioCodage, UnTexteUtf8ModifieSeSauveEnUtf8) {
     }
 }
 
-// A UTF-8 file with a character that the code page lacks is loaded byte for byte, with
-// nothing more heard than the key, and F2 gives its bytes back unchanged, in ".PAS" too.
-TEST(ScenarioCodage, UnFichierUtf8HorsDeLaPageSeGardeOctetPourOctet) {
+// A UTF-8 file with characters that the code page lacks reads as its characters, one each
+// whatever its code point, with nothing more heard than the key; F2 gives its bytes back
+// unchanged, in ".PAS" too.
+TEST(ScenarioCodage, UnFichierUtf8HorsDeLaPageSeLitEtSeGarde) {
     const struct {
         const char* nom;
         std::string octets;
+        std::u32string texte;
     } cas[] = {
-        {"emoji", ete_utf8 + " \xF0\x9F\x98\x80\r\n"},
-        {"marque et emoji", marque + "\xF0\x9F\x98\x80"},
-        {"o à double accent aigu", "\xC5\x91" + ete_utf8},
+        {"emoji", ete_utf8 + " \xF0\x9F\x98\x80\r\n", U"été 😀\r\n"},
+        {"marque et emoji", marque + "\xF0\x9F\x98\x80", U"😀"},
+        {"o à double accent aigu", "\xC5\x91" + ete_utf8, U"őété"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -94,7 +97,7 @@ TEST(ScenarioCodage, UnFichierUtf8HorsDeLaPageSeGardeOctetPourOctet) {
         session.Demarrer();
 
         session.Appuyer(touche::Fonction(3));
-        EXPECT_EQ(session.Texte(), c.octets);
+        EXPECT_EQ(session.editeur->zone_texte.Texte(), c.texte);
         session.Appuyer(touche::Fonction(2));
         session.Laisser_finir();
 
@@ -103,6 +106,52 @@ TEST(ScenarioCodage, UnFichierUtf8HorsDeLaPageSeGardeOctetPourOctet) {
         EXPECT_EQ(session.Entendu(), (Lignes{"F3.PHO", "F2.PHO"}));
         EXPECT_EQ(session.Boites(), Lignes{});
     }
+}
+
+// Today's French typography read letter by letter: a character that the code page holds
+// is heard as in any other text, even beside characters it lacks (the narrow no-break
+// space, an emoji), which are heard as silence and shown as themselves. The caret, Delete
+// and Backspace take an emoji as one character; F2 writes the edited text in UTF-8.
+TEST(ScenarioCodage, LaTypographieDAujourdhuiSeLitSEditeEtSeSauve) {
+    const std::string espace_fine = "\xE2\x80\xAF";
+    const std::string apostrophe = "\xE2\x80\x99";
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const struct {
+        std::uint16_t touche;
+        Lignes entendu;
+        std::string legende;
+    } pas[] = {
+        {touche::debut, {"C_CEDILLE.PHO"}, "ç"},  {touche::droite, {"A.PHO"}, "a"},
+        {touche::droite, {silence}, espace_fine}, {touche::droite, {"INTERROGATION.PHO"}, "?"},
+        {touche::droite, {silence}, apostrophe},  {touche::droite, {silence}, emoji},
+        {touche::droite, {"E_AIGU.PHO"}, "é"},    {touche::gauche, {silence}, emoji},
+    };
+    Session session;
+    Ecrire_octets("TEXTE.TXT", "\xC3\xA7"
+                               "a" +
+                                   espace_fine + "?" + apostrophe + emoji + ete_utf8);
+    session.Demarrer();
+    session.Appuyer(touche::Fonction(3));
+    session.Appuyer(touche::Fonction(8));
+    session.Laisser_finir();
+    for (const auto& p : pas) {
+        SCOPED_TRACE(p.legende);
+        session.Oublier();
+        session.Appuyer(p.touche);
+        session.Laisser_finir();
+        EXPECT_EQ(session.Entendu(), p.entendu);
+        EXPECT_EQ(session.Gros_caractere(), p.legende);
+    }
+    EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), 5u);
+
+    session.Appuyer(touche::suppr);
+    session.Taper("\b!");
+    session.Appuyer(touche::Fonction(2));
+    EXPECT_EQ(session.editeur->zone_texte.Texte(), U"ça\u202F?!été");
+    EXPECT_EQ(Lire_octets("TEXTE.TXT"), "\xC3\xA7"
+                                        "a" +
+                                            espace_fine + "?!" + ete_utf8);
+    EXPECT_EQ(session.Boites(), Lignes{});
 }
 
 // The bytes decide: a code page file that is also well-formed UTF-8 ("Ã©" written on

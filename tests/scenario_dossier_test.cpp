@@ -143,9 +143,9 @@ TEST(ScenarioDossier, UneMantisseCheminEcritLaOuElleLeDitEtNullePartAilleurs) {
 
     for (const std::string& mantisse : {std::string("../proche"), absolu}) {
         SCOPED_TRACE(mantisse);
-        session.editeur->zone_texte.Remplacer_texte(mantisse);
+        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(mantisse));
         session.Appuyer(touche::Fonction(10));
-        session.editeur->zone_texte.Remplacer_texte("dit");
+        session.editeur->zone_texte.Remplacer_texte(U"dit");
         session.Appuyer(touche::Fonction(2));
         EXPECT_EQ(Lire_octets(mantisse + ".TXT"), "dit");
         EXPECT_EQ(Lire_octets(mantisse + ".PAS"), "");
@@ -162,7 +162,7 @@ TEST(ScenarioDossier, UneMantisseCheminEcritLaOuElleLeDitEtNullePartAilleurs) {
     // A folder that does not exist: the stem file takes the stem, each file says that it
     // cannot be made, and no folder is made for it.
     session.Oublier();
-    session.editeur->zone_texte.Remplacer_texte("absent/x");
+    session.editeur->zone_texte.Remplacer_texte(U"absent/x");
     session.Appuyer(touche::Fonction(10));
     EXPECT_EQ(session.Boites(), (Lignes{Ouverture("absent/x.TXT", "écriture"),
                                         Ouverture("absent/x.PAS", "écriture")}));

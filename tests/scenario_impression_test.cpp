@@ -30,7 +30,7 @@ TEST(ScenarioImpression, F11ImprimeLesLignesAfficheesPuisParle) {
     session.Demarrer();
     // 281 pixels hold 40 characters of the simulated font.
     session.editeur->zone_texte.Remplacer_texte(
-        "Titre\r\n\r\nUn paragraphe assez long pour tenir sur deux lignes.\r\n");
+        Depuis_cp1252("Titre\r\n\r\nUn paragraphe assez long pour tenir sur deux lignes.\r\n"));
 
     session.Appuyer(f11);
 
@@ -74,7 +74,7 @@ TEST(ScenarioImpression, UneErreurDImprimanteEstMontreeEtF11SeTait) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte("un\r\ndeux");
+        session.editeur->zone_texte.Remplacer_texte(U"un\r\ndeux");
         c.panne(session.plateforme.imprimante);
         // An Escape before: the failed F11 still ends the Escape count.
         session.Taper("\x1b");

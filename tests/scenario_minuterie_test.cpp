@@ -70,7 +70,7 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
          {"A.PHO", "B.PHO"}},
         {"retour arrière sur un texte vide",
          [](Session& s) {
-             s.editeur->zone_texte.Remplacer_texte("");
+             s.editeur->zone_texte.Remplacer_texte(U"");
              s.Taper("\b");
          },
          "",
@@ -90,7 +90,7 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte("xy");
+        session.editeur->zone_texte.Remplacer_texte(U"xy");
         session.editeur->zone_texte.Placer_curseur(2);
 
         c.geste(session);
@@ -141,7 +141,7 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
     };
     Session session;
     session.Demarrer();
-    session.editeur->zone_texte.Remplacer_texte("Ab\r\n\xe9");
+    session.editeur->zone_texte.Remplacer_texte(U"Ab\r\n\xe9");
     session.Appuyer(touche::Fonction(8));
     session.Laisser_finir();
 
@@ -186,7 +186,7 @@ TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte("abc");
+        session.editeur->zone_texte.Remplacer_texte(U"abc");
         session.editeur->zone_texte.Placer_curseur(c.curseur);
         session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
@@ -202,7 +202,7 @@ TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
 TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMoment) {
     Session session;
     session.Demarrer();
-    session.editeur->zone_texte.Remplacer_texte("Ab\r\nc");
+    session.editeur->zone_texte.Remplacer_texte(U"Ab\r\nc");
     session.Appuyer(touche::Fonction(8));
     // Two arrows while "F8.PHO" still plays.
     session.Appuyer(touche::droite);
@@ -230,14 +230,14 @@ TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
         {"texte vide", "", {silence}, " ", true},
         {"dièse", "#", {silence}, "#", true},
         {"tabulation", "\t", {"F9.PHO"}, " ", true},
-        {"saut de ligne seul", "\n", {"F10.PHO"}, " ", true},
+        {"LF seul, un saut de ligne comme CR LF", "\n", {"LIGNE.PHO"}, " ", true},
         {"ÿ", "\xff", {}, " ", false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(c.texte);
+        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(c.texte));
         session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
         session.Oublier();

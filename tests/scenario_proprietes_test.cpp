@@ -31,6 +31,7 @@ TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
         std::string texte;
         std::size_t curseur;
         std::string longueur, ligne, colonne;
+        Fin_de_ligne fin_de_ligne = Fin_de_ligne::cr_lf;
     };
     const Cas cas[] = {
         {"ABC", 0, "3", "1", "1"},
@@ -43,15 +44,23 @@ TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
         {"\r\nAB", 2, "4", "1", "1"},
         {"", 0, "0", "1", "1"},
         {std::string(120, 'x'), 0, "120", "1", "1"},
-        // A text loaded with a bare line feed, the caret just before it.
-        {"A\nB", 1, "3", "1", "0"},
+        // A text of LF alone, as Linux programs write them: its own count of characters, and
+        // the line and column that the same text gives with CR LF.
+        {"A\nB", 1, "3", "2", "1", Fin_de_ligne::lf},
+        {"AB\nCD", 2, "5", "2", "2", Fin_de_ligne::lf},
+        {"AB\nCD", 3, "5", "2", "1", Fin_de_ligne::lf},
+        {"AB\nCD", 5, "5", "2", "3", Fin_de_ligne::lf},
+        {"\nAB", 1, "3", "1", "1", Fin_de_ligne::lf},
+        {"A\nB\nC\n", 6, "6", "4", "1", Fin_de_ligne::lf},
+        // Mixed line ends count as the text's kind, as they are saved.
+        {"A\nB\r\nC", 6, "7", "3", "2"},
         {std::string(12, 'x') + "\r\n" + std::string(30, 'y'), 44, "44", "2", "31"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << '"' << c.texte << "\" curseur " << c.curseur);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(c.texte);
+        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(c.texte), c.fin_de_ligne);
         session.editeur->zone_texte.Placer_curseur(c.curseur);
 
         session.Appuyer(touche::Fonction(12));
@@ -72,7 +81,7 @@ TEST(ScenarioProprietes, F12PartDuDebutDeLaSelection) {
         SCOPED_TRACE(testing::Message() << ancre << " -> " << curseur);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte("AB\r\nCD");
+        session.editeur->zone_texte.Remplacer_texte(U"AB\r\nCD");
         session.editeur->zone_texte.Selectionner(ancre, curseur);
 
         session.Appuyer(touche::Fonction(12));

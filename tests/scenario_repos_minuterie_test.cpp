@@ -69,7 +69,7 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte("xy");
+        session.editeur->zone_texte.Remplacer_texte(U"xy");
         c.geste(session);
         EXPECT_TRUE(session.plateforme.minuterie.Tourne());
 

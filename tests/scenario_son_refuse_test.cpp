@@ -86,7 +86,7 @@ TEST(ScenarioSonRefuse, ChaqueRefusSeDitUneFoisEtLEditeurContinue) {
             SCOPED_TRACE(testing::Message() << r.nom << ", " << c.nom);
             Session session;
             session.Demarrer();
-            session.editeur->zone_texte.Remplacer_texte("xy");
+            session.editeur->zone_texte.Remplacer_texte(U"xy");
             session.editeur->zone_texte.Placer_curseur(2);
             c.preparer(session);
             session.Oublier();

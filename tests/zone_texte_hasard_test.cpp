@@ -11,36 +11,35 @@ namespace {
 // Never a caret inside a line break, a selection out of the text, or displayed lines that
 // lose, repeat or reorder bytes, whatever a user throws at the text area.
 void Verifier_invariants(const Zone_texte& zone, int largeur, const Mesure_texte& mesure) {
-    const std::string& texte = zone.Texte();
+    const std::u32string& texte = zone.Texte();
     for (const std::size_t position :
          {zone.Position_curseur(), zone.Debut_selection(), zone.Fin_selection()}) {
         ASSERT_LE(position, texte.size());
-        ASSERT_FALSE(position > 0 && position < texte.size() && texte[position - 1] == '\r' &&
-                     texte[position] == '\n');
+        ASSERT_FALSE(position > 0 && position < texte.size() && texte[position - 1] == U'\r' &&
+                     texte[position] == U'\n');
     }
     ASSERT_LE(zone.Debut_selection(), zone.Fin_selection());
 
     std::size_t suite = 0;
     const auto lignes = zone.Lignes_affichees();
     for (const Ligne_affichee& ligne : lignes) {
-        if (texte.compare(suite, 2, "\r\n") == 0 && ligne.debut == suite + 2) {
-            suite += 2; // the hard break between two paragraphs
+        const std::size_t saut = Longueur_saut(texte, texte.size(), suite);
+        if (saut > 0 && ligne.debut == suite + saut) {
+            suite += saut; // the hard break between two paragraphs
         }
         ASSERT_EQ(ligne.debut, suite);
         ASSERT_LE(ligne.debut + ligne.longueur, texte.size());
-        const std::string_view contenu =
-            std::string_view(texte).substr(ligne.debut, ligne.longueur);
-        ASSERT_EQ(contenu.find("\r\n"), std::string_view::npos);
+        const std::u32string_view contenu =
+            std::u32string_view(texte).substr(ligne.debut, ligne.longueur);
+        ASSERT_EQ(contenu.find(U'\n'), std::u32string_view::npos);
         // A line fits the width, but for the blanks that trail it or a lone wide character.
-        const std::size_t fin_visible = contenu.find_last_not_of(" \t");
-        if (fin_visible != std::string_view::npos && fin_visible > 0) {
+        const std::size_t fin_visible = contenu.find_last_not_of(U" \t");
+        if (fin_visible != std::u32string_view::npos && fin_visible > 0) {
             ASSERT_LE(mesure.Largeur(contenu.substr(0, fin_visible + 1)), largeur);
         }
         suite = ligne.debut + ligne.longueur;
     }
-    if (texte.compare(suite, 2, "\r\n") == 0) {
-        suite += 2;
-    }
+    suite += Longueur_saut(texte, texte.size(), suite);
     ASSERT_EQ(suite, texte.size());
     ASSERT_LE(zone.Premiere_ligne_visible(), lignes.size());
 }

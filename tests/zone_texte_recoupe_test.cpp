@@ -19,27 +19,27 @@ std::vector<Ligne_affichee> Toutes_les_lignes(const Zone_texte& zone) {
     return lignes;
 }
 
-// Lone 13s and 10s come only from a text put in whole.
-std::string Octets_au_hasard(std::mt19937& hasard) {
-    const std::string_view octets = "ab \r\r\n\n";
-    std::string texte(hasard() % 300, ' ');
-    for (char& octet : texte) {
-        octet = octets[hasard() % octets.size()];
+// Lone CRs, and characters that code page 1252 lacks, come only from a text put in whole.
+std::u32string Texte_au_hasard(std::mt19937& hasard) {
+    const std::u32string_view caracteres = U"ab \r\r\n\n\u202F😀";
+    std::u32string texte(hasard() % 300, U' ');
+    for (char32_t& caractere : texte) {
+        caractere = caracteres[hasard() % caracteres.size()];
     }
     return texte;
 }
 
-// The bytes one at a time: unlike the whole text, they leave the gap that typing keeps.
-std::string Octets(const Zone_texte& zone) {
-    std::string texte;
+// The characters one at a time: unlike the whole text, they leave the gap that typing keeps.
+std::u32string Caracteres(const Zone_texte& zone) {
+    std::u32string texte;
     for (std::size_t position = 0; position < zone.Longueur(); ++position) {
-        texte += zone.Octet(position);
+        texte += zone.Caractere(position);
     }
     return texte;
 }
 
 void Faire_un_geste(Zone_texte& zone, unsigned choix, unsigned a, unsigned b,
-                    const std::string& octets_au_hasard) {
+                    const std::u32string& texte_au_hasard) {
     const std::string caracteres = "ab  \r\n\b\t";
     if (choix < 70) {
         zone.Recevoir_caractere(static_cast<std::uint8_t>(caracteres[a % caracteres.size()]));
@@ -50,7 +50,7 @@ void Faire_un_geste(Zone_texte& zone, unsigned choix, unsigned a, unsigned b,
     } else if (choix < 98) {
         zone.Selectionner(a % (zone.Longueur() + 1), b % (zone.Longueur() + 1));
     } else {
-        zone.Remplacer_texte(octets_au_hasard);
+        zone.Remplacer_texte(texte_au_hasard);
     }
 }
 
@@ -63,10 +63,10 @@ void Faire_un_geste(Zone_texte& zone, unsigned choix, unsigned a, unsigned b,
 // wider than a letter, so that a line's end moves by other amounts than one byte.
 class Mesure_inegale : public Mesure_texte {
   public:
-    int Largeur(std::string_view octets) const override {
+    int Largeur(std::u32string_view caracteres) const override {
         int largeur = 0;
-        for (const char octet : octets) {
-            largeur += octet == 'b' ? 12 : octet == ' ' ? 3 : octet == '\t' ? 17 : 7;
+        for (const char32_t c : caracteres) {
+            largeur += c == U'b' ? 12 : c == U' ' ? 3 : c == U'\t' ? 17 : c > 0xFFFF ? 21 : 7;
         }
         return largeur;
     }
@@ -87,11 +87,11 @@ TEST(Zone_texte, LesLignesApresChaqueModificationSontCellesDuTexteRecoupeEnEntie
             const unsigned choix = hasard() % 100;
             const unsigned a = hasard();
             const unsigned b = hasard();
-            const std::string octets = choix >= 98 ? Octets_au_hasard(hasard) : "";
-            Faire_un_geste(zone, choix, a, b, octets);
-            Faire_un_geste(temoin, choix, a, b, octets);
-            const std::string& texte = temoin.Texte();
-            ASSERT_EQ(Octets(zone), texte) << "after gesture " << geste;
+            const std::u32string mis = choix >= 98 ? Texte_au_hasard(hasard) : U"";
+            Faire_un_geste(zone, choix, a, b, mis);
+            Faire_un_geste(temoin, choix, a, b, mis);
+            const std::u32string& texte = temoin.Texte();
+            ASSERT_EQ(Caracteres(zone), texte) << "after gesture " << geste;
             Zone_texte entiere(*mesure, largeur, 39);
             entiere.Remplacer_texte(texte);
             ASSERT_EQ(Toutes_les_lignes(zone), Toutes_les_lignes(entiere))
@@ -135,8 +135,8 @@ TEST(Zone_texte, LesLignesLaisseesACouperSontCellesDuTexteRecoupeEnEntier) {
     for (const Mesure_texte* mesure :
          {static_cast<const Mesure_texte*>(&fixe), static_cast<const Mesure_texte*>(&inegale)}) {
         Zone_texte zone(*mesure, 35, 39);
-        zone.Remplacer_texte(std::string(600, 'a') + " b " + std::string(400, 'b') + "\r\n" +
-                             std::string(300, 'a'));
+        zone.Remplacer_texte(std::u32string(600, U'a') + U" b " + std::u32string(400, U'b') +
+                             U"\r\n" + std::u32string(300, U'a'));
         std::mt19937 hasard(11);
         for (int geste = 0; geste < 4000; ++geste) {
             const unsigned choix = hasard() % 100;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/codage/cp1252.h"
 #include "simulation/interface_simulee.h"
 
 namespace okavire {
@@ -15,8 +16,8 @@ constexpr Modificateurs ctrl_shift{.shift = true, .ctrl = true};
 // Characters 7 px wide and lines 13 px high: 35 px hold five characters, 39 px three lines.
 struct Zone {
     explicit Zone(int largeur = 35, int hauteur = 39) : zone(mesure, largeur, hauteur) {}
-    Zone(std::string texte, std::size_t ancre, std::size_t curseur) : Zone() {
-        zone.Remplacer_texte(std::move(texte));
+    Zone(std::string_view texte, std::size_t ancre, std::size_t curseur) : Zone() {
+        zone.Remplacer_texte(Depuis_cp1252(texte));
         zone.Selectionner(ancre, curseur);
     }
     simulation::Mesure_fixe mesure;
@@ -26,7 +27,7 @@ struct Zone {
 std::vector<std::string> Lignes(const Zone_texte& zone) {
     std::vector<std::string> lignes;
     for (const Ligne_affichee& ligne : zone.Lignes_affichees()) {
-        lignes.push_back(zone.Texte().substr(ligne.debut, ligne.longueur));
+        lignes.push_back(Vers_cp1252(zone.Texte().substr(ligne.debut, ligne.longueur)));
     }
     return lignes;
 }
@@ -62,7 +63,7 @@ TEST(Zone_texte, RecoitLesCaracteresUnSautDeLigneCommeUneUnite) {
         for (const char caractere : c.caracteres) {
             z.zone.Recevoir_caractere(static_cast<std::uint8_t>(caractere));
         }
-        EXPECT_EQ(z.zone.Texte(), c.attendu) << c.texte << " + " << c.caracteres;
+        EXPECT_EQ(Vers_cp1252(z.zone.Texte()), c.attendu) << c.texte << " + " << c.caracteres;
         EXPECT_EQ(z.zone.Position_curseur(), c.curseur_attendu) << c.texte << " + " << c.caracteres;
         EXPECT_EQ(z.zone.Fin_selection() - z.zone.Debut_selection(), c.selection_attendue)
             << c.texte;
@@ -77,15 +78,63 @@ TEST(Zone_texte, SupprEffaceLaSelectionOuLeCaractereSuivant) {
     for (const Cas_caracteres& c : cas) {
         Zone z(c.texte, c.ancre, c.curseur);
         z.zone.Recevoir_touche(touche::suppr, aucun);
-        EXPECT_EQ(z.zone.Texte(), c.attendu) << c.texte;
+        EXPECT_EQ(Vers_cp1252(z.zone.Texte()), c.attendu) << c.texte;
         EXPECT_EQ(z.zone.Position_curseur(), c.curseur_attendu) << c.texte;
     }
 }
 
+// A text of LF alone, as Linux programs write it: each LF is a line break, and Enter
+// inserts one of the same kind; a text put in whole keeps its kind.
+TEST(Zone_texte, UnTexteEnLfGardeSaSorteDeSaut) {
+    Zone z;
+    z.zone.Remplacer_texte(U"ab\ncd", Fin_de_ligne::lf);
+    EXPECT_EQ(Lignes(z.zone), (std::vector<std::string>{"ab", "cd"}));
+    z.zone.Placer_curseur(2);
+    z.zone.Recevoir_caractere('\r');
+    EXPECT_EQ(z.zone.Texte(), U"ab\n\ncd");
+    EXPECT_EQ(z.zone.Position_curseur(), 3u);
+    EXPECT_EQ(Lignes(z.zone), (std::vector<std::string>{"ab", "", "cd"}));
+    z.zone.Recevoir_touche(touche::haut, aucun);
+    EXPECT_EQ(z.zone.Position_curseur(), 0u);
+
+    z.zone.Remplacer_texte(U"");
+    z.zone.Recevoir_caractere('\r');
+    EXPECT_EQ(z.zone.Texte(), U"\n");
+    EXPECT_EQ(z.zone.Fin_de_ligne_du_texte(), Fin_de_ligne::lf);
+}
+
+// Any character is one unit for the caret, Delete and Backspace, and is measured in its
+// own width: one outside the Basic Multilingual Plane too.
+TEST(Zone_texte, UnCaractereHorsDeLaPageEstUneUnite) {
+    struct Mesure_par_caractere : Mesure_texte {
+        int Largeur(std::u32string_view caracteres) const override {
+            int largeur = 0;
+            for (const char32_t c : caracteres) {
+                largeur += c > 0xFFFF ? 21 : 7;
+            }
+            return largeur;
+        }
+        int Hauteur_ligne() const override { return 13; }
+    } mesure;
+    Zone_texte zone(mesure, 35, 39);
+    zone.Remplacer_texte(U"a😀b\u202F😀😀");
+    EXPECT_EQ(zone.Longueur(), 6u);
+    zone.Recevoir_touche(touche::droite, aucun);
+    zone.Recevoir_touche(touche::droite, aucun);
+    EXPECT_EQ(zone.Position_curseur(), 2u);
+    zone.Recevoir_caractere('\b');
+    EXPECT_EQ(zone.Texte(), U"ab\u202F😀😀");
+    zone.Recevoir_touche(touche::suppr, aucun);
+    EXPECT_EQ(zone.Texte(), U"a\u202F😀😀");
+    // 7 + 7 + 21 fit in 35 pixels; the last emoji goes to the next line.
+    ASSERT_EQ(zone.Nombre_lignes(), 2u);
+    EXPECT_EQ(zone.Ligne(1).debut, 3u);
+}
+
 TEST(Zone_texte, RemplacerLeTexteRameneLeCurseurAuDebut) {
     Zone z("abcdef", 2, 5);
-    z.zone.Remplacer_texte("a\r\nb");
-    EXPECT_EQ(z.zone.Texte(), "a\r\nb");
+    z.zone.Remplacer_texte(U"a\r\nb");
+    EXPECT_EQ(Vers_cp1252(z.zone.Texte()), "a\r\nb");
     EXPECT_EQ(z.zone.Longueur(), 4u);
     EXPECT_EQ(z.zone.Position_curseur(), 0u);
     EXPECT_EQ(z.zone.Fin_selection(), 0u);
@@ -107,24 +156,24 @@ TEST(Zone_texte, LaLimiteRefuseCeQuiLaDepasserait) {
     Zone z("abc", 3, 3);
     z.zone.Definir_limite(3);
     z.zone.Recevoir_caractere('d');
-    EXPECT_EQ(z.zone.Texte(), "abc");
+    EXPECT_EQ(Vers_cp1252(z.zone.Texte()), "abc");
 
     z.zone.Selectionner(2, 3);
     z.zone.Recevoir_caractere('\r');
-    EXPECT_EQ(z.zone.Texte(), "abc");
+    EXPECT_EQ(Vers_cp1252(z.zone.Texte()), "abc");
     EXPECT_EQ(z.zone.Debut_selection(), 2u);
     EXPECT_EQ(z.zone.Fin_selection(), 3u);
 
     z.zone.Recevoir_caractere('X');
-    EXPECT_EQ(z.zone.Texte(), "abX");
+    EXPECT_EQ(Vers_cp1252(z.zone.Texte()), "abX");
 
     z.zone.Selectionner(1, 3);
     z.zone.Recevoir_caractere('\r');
-    EXPECT_EQ(z.zone.Texte(), "a\r\n");
+    EXPECT_EQ(Vers_cp1252(z.zone.Texte()), "a\r\n");
 
     z.zone.Definir_limite(std::nullopt);
     z.zone.Recevoir_caractere('e');
-    EXPECT_EQ(z.zone.Texte(), "a\r\ne");
+    EXPECT_EQ(Vers_cp1252(z.zone.Texte()), "a\r\ne");
 }
 
 struct Cas_lignes {
@@ -144,14 +193,14 @@ TEST(Zone_texte, CoupeLesLignesALaLargeur) {
         {"abcdefgh", 35, {"abcde", "fgh"}},
         {"ab cdefghijk", 35, {"ab ", "cdefg", "hijk"}},
         {"ab\tcde f", 35, {"ab\t", "cde f"}},
-        {"ab\rcd\nef", 35, {"ab\rcd", "\nef"}},
+        {"ab\rcd\nef", 35, {"ab\rcd", "ef"}},
         {"ab\r\ncdefgh\r\n", 35, {"ab", "cdefg", "h"}},
         {"abc", 3, {"a", "b", "c"}},
         {std::string(45, 'x'), 281, {std::string(40, 'x'), std::string(5, 'x')}},
     };
     for (const Cas_lignes& c : cas) {
         Zone z(c.largeur, 39);
-        z.zone.Remplacer_texte(c.texte);
+        z.zone.Remplacer_texte(Depuis_cp1252(c.texte));
         EXPECT_EQ(Lignes(z.zone), c.attendu) << c.texte;
     }
 }
@@ -291,7 +340,7 @@ TEST(Zone_texte, LaVueSuitLeCurseurJusquALaLigneVideFinale) {
     Zone z("a\r\nb\r\nc\r\n", 0, 0);
     z.zone.Recevoir_touche(touche::fin, ctrl);
     EXPECT_EQ(z.zone.Premiere_ligne_visible(), 1u);
-    z.zone.Remplacer_texte("x");
+    z.zone.Remplacer_texte(U"x");
     EXPECT_EQ(z.zone.Premiere_ligne_visible(), 0u);
 }
 

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "core/codage/cp1252.h"
 #include "qt/geometrie_texte.h"
 
 namespace okavire::qt {
 namespace {
 
-QString En_unicode(std::string_view octets) {
-    return QString::fromStdString(Vers_utf8(octets));
+QString En_unicode(std::u32string_view texte) {
+    return QString::fromUcs4(texte.data(), static_cast<qsizetype>(texte.size()));
 }
+
+constexpr char32_t premier_hors_plan = 0x10000;
 
 QAccessibleInterface* Fabrique(const QString& classe, QObject* objet) {
     if (classe == QLatin1String(Vue_texte_qt::staticMetaObject.className()) && objet != nullptr &&
@@ -59,8 +60,8 @@ void* Accessible_vue_texte::interface_cast(QAccessible::InterfaceType genre) {
 void Accessible_vue_texte::selection(int rang, int* debut, int* fin) const {
     const Zone_texte* zone = Vue().Zone();
     const bool existe = rang == 0 && selectionCount() == 1;
-    *debut = existe ? static_cast<int>(zone->Debut_selection()) : 0;
-    *fin = existe ? static_cast<int>(zone->Fin_selection()) : 0;
+    *debut = existe ? Decalage_utf16(zone->Texte(), zone->Debut_selection()) : 0;
+    *fin = existe ? Decalage_utf16(zone->Texte(), zone->Fin_selection()) : 0;
 }
 
 int Accessible_vue_texte::selectionCount() const {
@@ -79,20 +80,20 @@ void Accessible_vue_texte::removeSelection(int) {
 // A screen reader moves the caret and the selection as a click would: nothing is spoken.
 void Accessible_vue_texte::setSelection(int, int debut, int fin) {
     if (Zone_texte* zone = Vue().Zone()) {
-        zone->Selectionner(static_cast<std::size_t>(std::max(0, debut)),
-                           static_cast<std::size_t>(std::max(0, fin)));
+        zone->Selectionner(Position_du_decalage(zone->Texte(), debut),
+                           Position_du_decalage(zone->Texte(), fin));
         Vue().update();
     }
 }
 
 int Accessible_vue_texte::cursorPosition() const {
     const Zone_texte* zone = Vue().Zone();
-    return zone != nullptr ? static_cast<int>(zone->Position_curseur()) : 0;
+    return zone != nullptr ? Decalage_utf16(zone->Texte(), zone->Position_curseur()) : 0;
 }
 
 void Accessible_vue_texte::setCursorPosition(int position) {
     if (Zone_texte* zone = Vue().Zone()) {
-        zone->Placer_curseur(static_cast<std::size_t>(std::max(0, position)));
+        zone->Placer_curseur(Position_du_decalage(zone->Texte(), position));
         Vue().update();
     }
 }
@@ -103,7 +104,7 @@ QString Accessible_vue_texte::text(int debut, int fin) const {
 
 int Accessible_vue_texte::characterCount() const {
     const Zone_texte* zone = Vue().Zone();
-    return zone != nullptr ? static_cast<int>(zone->Longueur()) : 0;
+    return zone != nullptr ? Decalage_utf16(zone->Texte(), zone->Longueur()) : 0;
 }
 
 QRect Accessible_vue_texte::characterRect(int position) const {
@@ -112,7 +113,7 @@ QRect Accessible_vue_texte::characterRect(int position) const {
         return {};
     }
     const QRect cellule =
-        Geometrie_texte(*zone, Vue()).Rectangle(static_cast<std::size_t>(position));
+        Geometrie_texte(*zone, Vue()).Rectangle(Position_du_decalage(zone->Texte(), position));
     return QRect(Vue().mapToGlobal(cellule.topLeft()), cellule.size());
 }
 
@@ -121,8 +122,8 @@ int Accessible_vue_texte::offsetAtPoint(const QPoint& point) const {
     if (zone == nullptr) {
         return -1;
     }
-    return static_cast<int>(
-        Geometrie_texte(*zone, Vue()).Position_au_point(Vue().mapFromGlobal(point)));
+    return Decalage_utf16(
+        zone->Texte(), Geometrie_texte(*zone, Vue()).Position_au_point(Vue().mapFromGlobal(point)));
 }
 
 QString Accessible_vue_texte::attributes(int position, int* debut, int* fin) const {
@@ -136,7 +137,25 @@ void Installer_accessibilite() {
     QAccessible::installFactory(Fabrique);
 }
 
-Changement_texte Comparer(std::string_view avant, std::string_view apres) {
+int Decalage_utf16(std::u32string_view texte, std::size_t position) {
+    position = std::min(position, texte.size());
+    const auto hors_plan = std::count_if(texte.begin(), texte.begin() + position,
+                                         [](char32_t c) { return c >= premier_hors_plan; });
+    return static_cast<int>(position + static_cast<std::size_t>(hors_plan));
+}
+
+std::size_t Position_du_decalage(std::u32string_view texte, int decalage) {
+    std::size_t position = 0;
+    for (int unites = 0; position < texte.size(); ++position) {
+        unites += texte[position] >= premier_hors_plan ? 2 : 1;
+        if (unites > decalage) {
+            break;
+        }
+    }
+    return position;
+}
+
+Changement_texte Comparer(std::u32string_view avant, std::u32string_view apres) {
     const std::size_t plus_court = std::min(avant.size(), apres.size());
     std::size_t prefixe = 0;
     while (prefixe < plus_court && avant[prefixe] == apres[prefixe]) {
@@ -153,7 +172,7 @@ Changement_texte Comparer(std::string_view avant, std::string_view apres) {
 
 void Annoncer_changements(QWidget& vue, Etat_texte avant, Etat_texte apres) {
     const Changement_texte changement = Comparer(avant.texte, apres.texte);
-    const int position = static_cast<int>(changement.position);
+    const int position = Decalage_utf16(apres.texte, changement.position);
     if (!changement.retire.empty()) {
         QAccessibleTextRemoveEvent evenement(&vue, position, En_unicode(changement.retire));
         QAccessible::updateAccessibility(&evenement);
@@ -164,7 +183,7 @@ void Annoncer_changements(QWidget& vue, Etat_texte avant, Etat_texte apres) {
     }
     const bool texte_change = !changement.retire.empty() || !changement.insere.empty();
     if (texte_change || avant.curseur != apres.curseur) {
-        QAccessibleTextCursorEvent evenement(&vue, static_cast<int>(apres.curseur));
+        QAccessibleTextCursorEvent evenement(&vue, Decalage_utf16(apres.texte, apres.curseur));
         QAccessible::updateAccessibility(&evenement);
     }
 }

@@ -9,8 +9,9 @@
 namespace okavire::qt {
 
 // What a screen reader reads of the text area: an editable multi-line text with its
-// caret and selection. The text is the model's, each code page 1252 byte one character,
-// so offsets are the model's positions.
+// caret and selection. The text is the model's; offsets count UTF-16 units, as in every Qt
+// text, so a character past the Basic Multilingual Plane takes two of them where the model
+// counts one.
 class Accessible_vue_texte : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit Accessible_vue_texte(Vue_texte_qt* vue);
@@ -44,19 +45,24 @@ void Installer_accessibilite();
 
 // The text and caret of the model before and after a key or a click.
 struct Etat_texte {
-    std::string_view texte;
+    std::u32string_view texte;
     std::size_t curseur;
 };
 
 // What changed between two texts: the run removed and the run inserted at one position.
 struct Changement_texte {
     std::size_t position;
-    std::string_view retire;
-    std::string_view insere;
+    std::u32string_view retire;
+    std::u32string_view insere;
 
     bool operator==(const Changement_texte&) const = default;
 };
-Changement_texte Comparer(std::string_view avant, std::string_view apres);
+Changement_texte Comparer(std::u32string_view avant, std::u32string_view apres);
+
+// A model position as an offset in UTF-16 units, and back (an offset inside a character
+// goes to the character's start).
+int Decalage_utf16(std::u32string_view texte, std::size_t position);
+std::size_t Position_du_decalage(std::u32string_view texte, int decalage);
 
 // Tells a screen reader what a key or a click changed: the text removed and inserted, and
 // the caret's new place.

@@ -5,7 +5,7 @@
 
 namespace okavire::qt {
 
-// The lines and bytes are read from the model one at a time: nothing is copied, so a paint
+// The lines and characters are read from the model one at a time: nothing is copied, so a paint
 // costs the lines in view, whatever the text's length.
 Geometrie_texte::Geometrie_texte(const Zone_texte& zone, const Mesure_texte& mesure)
     : zone_(zone), mesure_(mesure) {}
@@ -24,7 +24,7 @@ int Geometrie_texte::X_de(std::size_t position) const {
     const std::size_t fin = std::min(position, ligne.debut + ligne.longueur);
     int x = 0;
     for (std::size_t p = ligne.debut; p < fin; ++p) {
-        x += Largeur_octet(p);
+        x += Largeur_caractere(p);
     }
     return x;
 }
@@ -33,7 +33,7 @@ QRect Geometrie_texte::Rectangle(std::size_t position) const {
     const std::size_t ligne = Ligne_de(position);
     const Ligne_affichee courante = zone_.Ligne(ligne);
     const bool dans_la_ligne = position < courante.debut + courante.longueur;
-    const int largeur = dans_la_ligne ? Largeur_octet(position) : 1;
+    const int largeur = dans_la_ligne ? Largeur_caractere(position) : 1;
     return {X_de(position), Haut_de_ligne(ligne), largeur, mesure_.Hauteur_ligne()};
 }
 
@@ -46,7 +46,7 @@ std::size_t Geometrie_texte::Position_au_point(QPoint point) const {
     int gauche = 0;
     for (std::size_t position = courante.debut; position < courante.debut + courante.longueur;
          ++position) {
-        const int largeur = Largeur_octet(position);
+        const int largeur = Largeur_caractere(position);
         if (2 * point.x() < 2 * gauche + largeur) {
             return position;
         }
@@ -55,9 +55,9 @@ std::size_t Geometrie_texte::Position_au_point(QPoint point) const {
     return courante.debut + courante.longueur;
 }
 
-int Geometrie_texte::Largeur_octet(std::size_t position) const {
-    const char octet = zone_.Octet(position);
-    return mesure_.Largeur(std::string_view(&octet, 1));
+int Geometrie_texte::Largeur_caractere(std::size_t position) const {
+    const char32_t caractere = zone_.Caractere(position);
+    return mesure_.Largeur(std::u32string_view(&caractere, 1));
 }
 
 } // namespace okavire::qt

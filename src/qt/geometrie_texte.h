@@ -28,7 +28,7 @@ class Geometrie_texte {
     std::size_t Position_au_point(QPoint point) const;
 
   private:
-    int Largeur_octet(std::size_t position) const;
+    int Largeur_caractere(std::size_t position) const;
 
     const Zone_texte& zone_;
     const Mesure_texte& mesure_;

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/codage/cp1252.h"
 #include "qt/accessible_vue_texte.h"
 #include "qt/geometrie_texte.h"
 #include "qt/traduction_touches.h"
@@ -16,16 +15,19 @@ namespace okavire::qt {
 namespace {
 
 constexpr int largeur_curseur = 1;
-constexpr unsigned char premier_imprimable = 32;
-constexpr unsigned char retour_chariot = 13;
-constexpr unsigned char saut_de_ligne = 10;
-constexpr unsigned char tabulation = 9;
+constexpr char32_t premier_imprimable = 32;
+constexpr char32_t premier_controle_c1 = 0x80;
+constexpr char32_t dernier_controle_c1 = 0x9F;
+constexpr char32_t retour_chariot = 13;
+constexpr char32_t saut_de_ligne = 10;
+constexpr char32_t tabulation = 9;
 constexpr char16_t marque_retour_chariot = u'\u00B6'; // ¶
 constexpr char16_t marque_saut_de_ligne = u'\u00AC';  // ¬
 constexpr char16_t marque_controle = u'\u00B7';       // ·
 
-QChar Caractere_de(unsigned char octet) {
-    switch (octet) {
+// Line breaks are never drawn: a lone CR or LF that reaches the screen is a mark.
+QString Caractere_de(char32_t caractere) {
+    switch (caractere) {
     case retour_chariot:
         return QChar(marque_retour_chariot);
     case saut_de_ligne:
@@ -35,11 +37,11 @@ QChar Caractere_de(unsigned char octet) {
     default:
         break;
     }
-    if (octet < premier_imprimable) {
+    if (caractere < premier_imprimable ||
+        (caractere >= premier_controle_c1 && caractere <= dernier_controle_c1)) {
         return QChar(marque_controle);
     }
-    const char caractere = static_cast<char>(octet);
-    return QString::fromStdString(Vers_utf8(std::string_view(&caractere, 1))).at(0);
+    return QString::fromUcs4(&caractere, 1);
 }
 
 Modificateurs Modificateurs_de(Qt::KeyboardModifiers modificateurs) {
@@ -55,9 +57,8 @@ Vue_texte_qt::Vue_texte_qt(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Texte"));
-    for (int octet = 0; octet < 256; ++octet) {
-        caracteres_[static_cast<std::size_t>(octet)] =
-            Caractere_de(static_cast<unsigned char>(octet));
+    for (std::size_t rang = 0; rang < caracteres_.size(); ++rang) {
+        caracteres_[rang] = Caractere_de(static_cast<char32_t>(rang)).at(0);
     }
     Mesurer();
 }
@@ -70,11 +71,29 @@ void Vue_texte_qt::Prendre_focus() {
     setFocus(Qt::OtherFocusReason);
 }
 
-int Vue_texte_qt::Largeur(std::string_view octets) const {
+int Vue_texte_qt::Largeur(std::u32string_view caracteres) const {
     int largeur = 0;
-    for (const char octet : octets) {
-        largeur += largeurs_[static_cast<unsigned char>(octet)];
+    for (const char32_t caractere : caracteres) {
+        largeur += Largeur_de(caractere);
     }
+    return largeur;
+}
+
+QString Vue_texte_qt::Caractere_affiche(char32_t caractere) const {
+    return caractere < caracteres_.size() ? QString(caracteres_[caractere])
+                                          : Caractere_de(caractere);
+}
+
+int Vue_texte_qt::Largeur_de(char32_t caractere) const {
+    if (caractere < largeurs_.size()) {
+        return largeurs_[caractere];
+    }
+    const auto connue = autres_largeurs_.find(caractere);
+    if (connue != autres_largeurs_.end()) {
+        return connue->second;
+    }
+    const int largeur = QFontMetrics(font()).horizontalAdvance(Caractere_de(caractere));
+    autres_largeurs_.emplace(caractere, largeur);
     return largeur;
 }
 
@@ -84,10 +103,11 @@ int Vue_texte_qt::Hauteur_ligne() const {
 
 void Vue_texte_qt::Mesurer() {
     const QFontMetrics mesures(font());
-    for (std::size_t octet = 0; octet < largeurs_.size(); ++octet) {
-        largeurs_[octet] = mesures.horizontalAdvance(caracteres_[octet]);
+    for (std::size_t rang = 0; rang < largeurs_.size(); ++rang) {
+        largeurs_[rang] = mesures.horizontalAdvance(caracteres_[rang]);
     }
     hauteur_ligne_ = mesures.lineSpacing();
+    autres_largeurs_.clear();
 }
 
 void Vue_texte_qt::changeEvent(QEvent* evenement) {
@@ -106,7 +126,7 @@ template <typename Livraison> void Vue_texte_qt::Livrer(Livraison livraison) {
         update();
         return;
     }
-    const std::string avant = zone_->Texte();
+    const std::u32string avant = zone_->Texte();
     const std::size_t curseur_avant = zone_->Position_curseur();
     livraison();
     update();
@@ -171,16 +191,17 @@ void Vue_texte_qt::paintEvent(QPaintEvent*) {
         int x = 0;
         for (std::size_t position = ligne.debut; position < ligne.debut + ligne.longueur;
              ++position) {
-            const auto octet = static_cast<unsigned char>(zone->Octet(position));
+            const char32_t caractere = zone->Caractere(position);
+            const int largeur = Largeur_de(caractere);
             const bool choisi =
                 position >= zone->Debut_selection() && position < zone->Fin_selection();
-            const QRect cellule(x, haut, largeurs_[octet], hauteur_ligne_);
+            const QRect cellule(x, haut, largeur, hauteur_ligne_);
             if (choisi) {
                 peintre.fillRect(cellule, palette().color(QPalette::Highlight));
             }
             peintre.setPen(palette().color(choisi ? QPalette::HighlightedText : QPalette::Text));
-            peintre.drawText(QPoint(x, haut + ascendante), QString(caracteres_[octet]));
-            x += largeurs_[octet];
+            peintre.drawText(QPoint(x, haut + ascendante), Caractere_affiche(caractere));
+            x += largeur;
         }
     }
     if (hasFocus()) {

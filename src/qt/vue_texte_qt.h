@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "core/plateforme/recepteur_touches.h"
 #include "core/plateforme/vue_texte.h"
@@ -32,12 +34,8 @@ class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
 
     void Rafraichir() override;
     void Prendre_focus() override;
-    int Largeur(std::string_view octets) const override;
+    int Largeur(std::u32string_view caracteres) const override;
     int Hauteur_ligne() const override;
-
-    // The character drawn for a byte: its own, or a visible mark for a lone line-break
-    // byte or another control character.
-    QChar Caractere_affiche(unsigned char octet) const { return caracteres_[octet]; }
 
   protected:
     void keyPressEvent(QKeyEvent* evenement) override;
@@ -51,14 +49,21 @@ class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
 
   private:
     void Mesurer();
+    // The character drawn for a character of the text: its own, or a visible mark for a
+    // lone CR or another control character.
+    QString Caractere_affiche(char32_t caractere) const;
+    int Largeur_de(char32_t caractere) const;
     // Runs one delivery to the editor or the model, then repaints and tells a screen reader what
     // changed in the text and where the caret went.
     template <typename Livraison> void Livrer(Livraison livraison);
 
     Zone_texte* zone_ = nullptr;
     Recepteur_touches* recepteur_ = nullptr;
+    // The first 256 characters, those of French texts, drawn and measured once; any other
+    // measured the first time it is drawn.
     std::array<QChar, 256> caracteres_{};
     std::array<int, 256> largeurs_{};
+    mutable std::unordered_map<char32_t, int> autres_largeurs_;
     int hauteur_ligne_ = 0;
 };
 

@@ -89,8 +89,8 @@ class Mesure_fixe : public Mesure_texte {
   public:
     explicit Mesure_fixe(int largeur_caractere = 7, int hauteur_ligne = 13)
         : largeur_caractere_(largeur_caractere), hauteur_ligne_(hauteur_ligne) {}
-    int Largeur(std::string_view octets) const override {
-        return static_cast<int>(octets.size()) * largeur_caractere_;
+    int Largeur(std::u32string_view caracteres) const override {
+        return static_cast<int>(caracteres.size()) * largeur_caractere_;
     }
     int Hauteur_ligne() const override { return hauteur_ligne_; }
 

@@ -51,7 +51,7 @@ void Imprimante_simulee::Ecrire_ligne(std::string_view ligne) {
         throw Erreur_plateforme("Erreur d'écriture sur l'imprimante.");
     }
     travail_.emplace_back(ligne);
-    journal_.Noter("print line " + Vers_utf8(ligne));
+    journal_.Noter("print line " + std::string(ligne));
 }
 
 void Imprimante_simulee::Fermer() {

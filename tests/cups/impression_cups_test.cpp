@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 
+#include "core/codage/cp1252.h"
 #include "core/plateforme/erreur_plateforme.h"
 #include "cups/ordonnanceur_test_cups.h"
 #include "linux/impression/envoi_en_fond.h"
@@ -35,7 +36,7 @@ class ImpressionCups : public testing::Test {
 
     // Prints the text with F11 and gives what the queue wrote.
     std::string Imprimer(Session_cups& s, const std::string& texte) {
-        s.session.editeur->zone_texte.Remplacer_texte(texte);
+        s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte));
         s.session.Appuyer(f11);
         return ordonnanceur::Attendre_impression(deja_);
     }
@@ -96,7 +97,7 @@ TEST_F(ImpressionCups, SansImprimanteLaBoiteEtRienDImprime) {
         SCOPED_TRACE(c.nom);
         ordonnanceur::Effacer_sortie();
         Session_cups s;
-        s.session.editeur->zone_texte.Remplacer_texte(texte_accentue);
+        s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte_accentue));
         ASSERT_TRUE(std::string(c.panne) == "supprimer" ? ordonnanceur::Supprimer_file()
                                                         : ordonnanceur::Outil(c.panne));
 
@@ -147,7 +148,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
         Imprimante_interrompue interrompue(reelle, avant_les_lignes);
         Session_cups s(interrompue);
         const int deja = ordonnanceur::Travaux_termines();
-        s.session.editeur->zone_texte.Remplacer_texte(texte_accentue);
+        s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte_accentue));
 
         s.session.Appuyer(f11);
 
@@ -172,7 +173,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
 // the scheduler goes on, the job given up on prints nothing, and the next F11 prints.
 TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     Session_cups s;
-    s.session.editeur->zone_texte.Remplacer_texte(texte_accentue);
+    s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte_accentue));
     {
         ordonnanceur::Ordonnanceur_fige fige;
         for (const auto& [plus_tot, plus_tard] :
@@ -198,7 +199,7 @@ TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     const auto limite = Horloge::now() + marge;
     do {
         s.session.Oublier();
-        s.session.editeur->zone_texte.Remplacer_texte("ensuite");
+        s.session.editeur->zone_texte.Remplacer_texte(U"ensuite");
         deja_ = ordonnanceur::Travaux_termines();
         s.session.Appuyer(f11);
     } while (!s.session.Boites().empty() && Horloge::now() < limite);

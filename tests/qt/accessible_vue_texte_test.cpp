@@ -45,17 +45,17 @@ TEST_F(Accessibilite, La_zone_de_texte_se_lit_comme_un_texte_modifiable) {
 // A screen reader is told the run removed and the run inserted, wherever they are.
 TEST(Comparaison_textes, Donne_ce_qui_est_retire_et_insere) {
     struct Cas {
-        std::string_view avant, apres;
+        std::u32string_view avant, apres;
         Changement_texte attendu;
     };
     const Cas cas[] = {
-        {"", "a", {0, "", "a"}},           {"ab", "a", {1, "b", ""}},
-        {"abc", "abc", {3, "", ""}},       {"aaa", "aa", {2, "a", ""}},
-        {"abcd", "aXd", {1, "bc", "X"}},   {"texte", "", {0, "texte", ""}},
-        {"a\r\nb", "ab", {1, "\r\n", ""}},
+        {U"", U"a", {0, U"", U"a"}},           {U"ab", U"a", {1, U"b", U""}},
+        {U"abc", U"abc", {3, U"", U""}},       {U"aaa", U"aa", {2, U"a", U""}},
+        {U"abcd", U"aXd", {1, U"bc", U"X"}},   {U"texte", U"", {0, U"texte", U""}},
+        {U"a\r\nb", U"ab", {1, U"\r\n", U""}},
     };
     for (const Cas& c : cas) {
-        EXPECT_EQ(Comparer(c.avant, c.apres), c.attendu) << c.avant << " -> " << c.apres;
+        EXPECT_EQ(Comparer(c.avant, c.apres), c.attendu);
     }
 }
 

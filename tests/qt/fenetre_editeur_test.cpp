@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/codage/cp1252.h"
+
 #include "editeur_sur_fenetre.h"
 
 namespace okavire::qt {
@@ -34,7 +36,7 @@ class Fenetre_reliee : public testing::Test {
     void SetUp() override { session.Demarrer(); }
 
     Vue_texte_qt& Vue() { return session.fenetre.Vue(); }
-    const std::string& Texte() { return session.editeur->zone_texte.Texte(); }
+    std::string Texte() { return Vers_cp1252(session.editeur->zone_texte.Texte()); }
     QString Gros_caractere() { return session.fenetre.Label(Etiquette::gros_caractere).text(); }
 
     essai::Editeur_sur_fenetre session;

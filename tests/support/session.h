@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codage/cp1252.h"
 #include "core/editeur/editeur.h"
 #include "simulation/plateforme_simulee.h"
 #include "support/dossier_temporaire.h"
@@ -42,7 +43,8 @@ class Session {
     std::vector<std::string> Deroulement() const;
     void Oublier() { plateforme.journal.Effacer(); }
     const std::string& Gros_caractere() const;
-    const std::string& Texte() const { return editeur->zone_texte.Texte(); }
+    // The text in code page 1252, a character that the page lacks as '?'.
+    std::string Texte() const { return Vers_cp1252(editeur->zone_texte.Texte()); }
 
     Dossier_temporaire dossier;
     simulation::Plateforme_simulee plateforme;

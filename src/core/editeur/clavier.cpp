@@ -78,7 +78,7 @@ bool Editeur::Sequence_echap(std::uint8_t code) {
         return true;
     }
     if (echappements == 2) {
-        zone_texte.Remplacer_texte("");
+        zone_texte.Remplacer_texte(U"");
         annonceur.Jouer_clip(Clip::effacement_du_texte);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/codage/codage_fichier.h"
+#include "core/codage/cp1252.h"
 
 namespace okavire {
 namespace {
@@ -40,7 +41,7 @@ void Commandes::Executer_commande(std::uint8_t code) {
         annonceur_.mode = Mode_lecture::lecture;
         break;
     case f9:
-        Ajouter_au_texte(fichiers_.Lire_texte(fichier_mantisse).value_or(std::string()));
+        Ajouter_au_texte(Depuis_cp1252(fichiers_.Lire_texte(fichier_mantisse).value_or("")));
         break;
     case f10:
         Changer_mantisse();
@@ -62,35 +63,43 @@ void Commandes::Executer_commande(std::uint8_t code) {
 }
 
 // Text files are read whole: a text cut short here would be saved cut by the next F2. The
-// text takes the file's encoding, in which F2 and F5 write it back; after a failed read it
-// is an empty text of the editor's own, in code page 1252.
+// text takes the file's encoding and kind of line break, in which F2 and F5 write it back;
+// after a failed read it is an empty text of the editor's own, in code page 1252 with CR LF.
 void Commandes::Charger_texte(const std::string& nom) {
     Texte_fichier lu = Decoder_fichier(fichiers_.Lire_texte(nom).value_or(std::string()));
-    zone_texte_.Remplacer_texte(std::move(lu.texte));
+    zone_texte_.Remplacer_texte(std::move(lu.texte), lu.fin_de_ligne);
     codage_texte = lu.codage;
     vue_texte_.Rafraichir();
 }
 
 // The floppy's copy is read in its own encoding. Appended to an empty text it is in effect
-// loaded, and the text takes its encoding; a text already there keeps its own.
+// loaded, and the text takes its encoding and kind of line break; a text already there
+// keeps its own.
 void Commandes::Ajouter_copie_disquette(const std::string& nom) {
     Texte_fichier lu = Decoder_fichier(fichiers_.Lire_texte(nom).value_or(std::string()));
     if (zone_texte_.Longueur() == 0) {
         codage_texte = lu.codage;
+        zone_texte_.Remplacer_texte(U"", lu.fin_de_ligne);
     }
     Ajouter_au_texte(lu.texte);
 }
 
 // F6 and F9 put what they read at the end of the text, with nothing between. The stem
-// that F9 appends is the editor's own bytes, as the file names use it.
-void Commandes::Ajouter_au_texte(const std::string& ajout) {
-    zone_texte_.Remplacer_texte(zone_texte_.Texte() + ajout);
+// that F9 appends is the editor's own bytes, as the file names use it. A code page 1252
+// text that gains a character the page lacks is saved in UTF-8 from then on, so that no
+// character is lost.
+void Commandes::Ajouter_au_texte(std::u32string_view ajout) {
+    if (codage_texte == Codage_fichier::cp1252 && !Tient_en_cp1252(ajout)) {
+        codage_texte = Codage_fichier::utf8;
+    }
+    zone_texte_.Remplacer_texte(zone_texte_.Texte() + std::u32string(ajout));
     vue_texte_.Rafraichir();
 }
 
-// The text as its file holds it: in the encoding it was read in.
+// The text as its file holds it: in the encoding it was read in, every line break of the
+// text's kind.
 std::string Commandes::Texte_a_ecrire() const {
-    return Encoder_fichier(zone_texte_.Texte(), codage_texte);
+    return Encoder_fichier(zone_texte_.Texte(), codage_texte, zone_texte_.Fin_de_ligne_du_texte());
 }
 
 // The text saved last moves to the ".PAS" file byte for byte, whatever its encoding; the
@@ -119,9 +128,10 @@ void Commandes::Sauver_sur_disquette() {
     fichiers_.Ecrire_fichier(disquette + mantisse + ".PAS", texte);
 }
 
-// The whole text becomes the stem of the file names; its two files are created if missing.
+// The whole text becomes the stem of the file names, in the editor's own bytes (a character
+// that code page 1252 lacks as '?'); its two files are created if missing.
 void Commandes::Changer_mantisse() {
-    const std::string texte = zone_texte_.Texte();
+    const std::string texte = Vers_cp1252(zone_texte_.Texte());
     fichiers_.Ecrire_fichier(fichier_mantisse, texte);
     for (const char* extension : {".TXT", ".PAS"}) {
         if (!fichiers_.Fichier_existe(texte + extension)) {

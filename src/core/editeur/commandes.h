@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/codage/codage_fichier.h"
 #include "core/fichiers/fonctions_fichiers.h"
@@ -33,7 +34,7 @@ class Commandes {
   private:
     void Charger_texte(const std::string& nom);
     void Ajouter_copie_disquette(const std::string& nom);
-    void Ajouter_au_texte(const std::string& ajout);
+    void Ajouter_au_texte(std::u32string_view ajout);
     std::string Texte_a_ecrire() const;
     void Sauver_deux_generations();
     void Sauver_sur_disquette();

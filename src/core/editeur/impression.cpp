@@ -1,5 +1,7 @@
 #include "core/editeur/commandes.h"
 
+#include "core/codage/utf8.h"
+
 namespace okavire {
 
 // Prints the lines as the text area displays them. The job, once open, is always closed,
@@ -8,9 +10,9 @@ void Commandes::Imprimer_texte() {
     imprimante_.Ouvrir();
     try {
         // Nothing can change the text while it prints: the lines are taken once.
-        const std::string_view texte = zone_texte_.Texte();
+        const std::u32string_view texte = zone_texte_.Texte();
         for (const Ligne_affichee& ligne : zone_texte_.Lignes_affichees()) {
-            imprimante_.Ecrire_ligne(texte.substr(ligne.debut, ligne.longueur));
+            imprimante_.Ecrire_ligne(Encoder_utf8(texte.substr(ligne.debut, ligne.longueur)));
         }
     } catch (...) {
         imprimante_.Fermer();

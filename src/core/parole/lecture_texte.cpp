@@ -1,4 +1,6 @@
 #include "core/codage/cp1252.h"
+#include "core/codage/sauts_de_ligne.h"
+#include "core/codage/utf8.h"
 #include "core/parole/annonceur.h"
 
 namespace okavire {
@@ -11,6 +13,14 @@ bool Compte_comme_minuscule(std::uint8_t code) {
 
 bool Est_majuscule(std::uint8_t code) {
     return code >= 'A' && code <= 'Z';
+}
+
+// The character at the position, a line break as its CR, the text's end as 0.
+char32_t Caractere_lu(const Zone_texte& zone, std::size_t position) {
+    if (zone.Saut_de_ligne_a(position)) {
+        return retour_chariot;
+    }
+    return position < zone.Longueur() ? zone.Caractere(position) : U'\0';
 }
 
 } // namespace
@@ -34,24 +44,25 @@ void Annonceur::Controler_fin_du_texte() {
     }
 }
 
-// Every byte read is spoken as the code it is, an accented letter by its own code and a
-// small letter as its capital; a 255 byte says nothing.
+// Every character read is spoken as the code of its code page 1252 byte, an accented
+// letter by its own code and a small letter as its capital; a 255 byte says nothing. A
+// line break is read as its CR, of whatever kind it is. A character that the page lacks
+// has no byte: it is spoken as the end of the text is, by the silent clip, and shown as
+// itself.
 void Annonceur::Lire_sous_curseur() {
     lecture_demandee = false;
-    const std::string& texte = zone_texte_.Texte();
     // The caret's place is the selection's start, whichever way the selection was made.
     const std::size_t position = zone_texte_.Debut_selection();
-    const auto caractere =
-        position < texte.size() ? static_cast<std::uint8_t>(texte[position]) : std::uint8_t{0};
-    code_courant = Code_accent(caractere);
+    const char32_t caractere = Caractere_lu(zone_texte_, position);
+    code_courant = Code_accent(Octet_cp1252(caractere).value_or(0));
     const std::uint8_t code = code_courant;
     if (code == code_parole::rien_a_dire) {
         return;
     }
     pilote_.Jouer_son(banque_.Choisir_son(Code_de_capitale(code)));
-    if (caractere >= ' ') {
+    if (caractere >= U' ') {
         etiquettes_.Definir_legende(Etiquette::gros_caractere,
-                                    Vers_utf8(std::string(1, static_cast<char>(caractere))));
+                                    Encoder_utf8(std::u32string_view(&caractere, 1)));
     }
     Annoncer_casse(code);
     Vider_touches_en_attente();

@@ -1,5 +1,7 @@
 #include "core/parole/proprietes.h"
 
+#include "core/codage/sauts_de_ligne.h"
+
 namespace okavire {
 namespace {
 
@@ -10,19 +12,23 @@ struct Position_texte {
 
 // The line and the place in the line that F12 speaks. The count starts after the text's
 // first character and runs up to the character after the caret (the end of the text
-// counting as one), so a line break just after the caret is already counted.
-Position_texte Calculer_position(const std::string& texte, std::size_t curseur) {
+// counting as one), so a line break just after the caret is already counted: a CR adds a
+// line, an LF starts the column again. A line break of LF alone counts as a CR LF would,
+// so that a text gives the same line and column whatever its kind of line break.
+Position_texte Calculer_position(std::u32string_view texte, std::size_t curseur) {
     if (curseur == 0) {
         return {};
     }
     Position_texte position{1, 0};
     for (std::size_t i = 1; i <= curseur; ++i) {
-        const char c = i < texte.size() ? texte[i] : '\0';
+        const char32_t c = i < texte.size() ? texte[i] : U'\0';
+        const bool lf_seul = Longueur_saut(texte, texte.size(), i) == 1;
         ++position.colonne;
-        if (c == '\r') {
+        if (c == retour_chariot || lf_seul) {
             ++position.ligne;
         }
-        if (c == '\n') {
+        // The caret never sits inside a CR LF: before an LF alone, only its CR is counted.
+        if (c == saut_de_ligne && (!lf_seul || i < curseur)) {
             position.colonne = 0;
         }
     }
@@ -32,8 +38,11 @@ Position_texte Calculer_position(const std::string& texte, std::size_t curseur) 
 } // namespace
 
 void Proprietes::Dire_proprietes() {
-    const std::string& texte = zone_texte_.Texte();
-    longueur_texte = static_cast<std::int32_t>(texte.size());
+    // As many characters as the text's file holds: a line break counts two in a CR LF text,
+    // one in a text of LF alone.
+    const std::u32string& texte = zone_texte_.Texte();
+    longueur_texte =
+        static_cast<std::int32_t>(Longueur_en_fichier(texte, zone_texte_.Fin_de_ligne_du_texte()));
     // The caret's place is the selection's start, whichever way the selection was made.
     const std::size_t curseur = zone_texte_.Debut_selection();
     position_curseur = static_cast<std::int32_t>(curseur) + 1;

@@ -10,7 +10,7 @@ class Imprimante {
     virtual ~Imprimante() = default;
     // Starts a job on the default printer.
     virtual void Ouvrir() = 0;
-    // Writes one line (code page 1252 bytes) followed by a line end.
+    // Writes one line (UTF-8) followed by a line end.
     virtual void Ecrire_ligne(std::string_view ligne) = 0;
     // Ends the job and sends it to the printer.
     virtual void Fermer() = 0;

@@ -9,8 +9,8 @@ namespace okavire {
 class Mesure_texte {
   public:
     virtual ~Mesure_texte() = default;
-    // Width of a run of code page 1252 bytes drawn in the text area's font.
-    virtual int Largeur(std::string_view octets) const = 0;
+    // Width of a run of characters drawn in the text area's font.
+    virtual int Largeur(std::u32string_view caracteres) const = 0;
     virtual int Hauteur_ligne() const = 0;
 };
 

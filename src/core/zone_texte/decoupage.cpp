@@ -5,8 +5,8 @@
 namespace okavire {
 
 namespace {
-bool Est_blanc(char octet) {
-    return octet == ' ' || octet == '\t';
+bool Est_blanc(char32_t caractere) {
+    return caractere == U' ' || caractere == U'\t';
 }
 } // namespace
 
@@ -23,12 +23,14 @@ std::vector<Ligne_affichee> Decoupage::Toutes() const {
 Ligne_affichee Decoupage::Ligne(std::size_t debut, std::size_t& suivante) const {
     const auto [hors_largeur, fin_de_paragraphe] = Premier_hors_largeur(debut);
     if (fin_de_paragraphe) {
-        suivante = hors_largeur >= texte_.Longueur() ? std::string::npos : hors_largeur + 2;
+        suivante = hors_largeur >= texte_.Longueur()
+                       ? std::string::npos
+                       : hors_largeur + texte_.Longueur_saut(hors_largeur);
         return Ligne_de(debut, hors_largeur, Debut_des_blancs(debut, hors_largeur));
     }
     if (Est_blanc(texte_[hors_largeur])) {
         // The blanks that follow the last word that fits stay on its line, even past the
-        // width: the line holds only blanks from its last other byte, within the width.
+        // width: the line holds only blanks from its last other character, within the width.
         const std::size_t fin = Fin_des_blancs(hors_largeur);
         suivante = Suite(fin);
         return Ligne_de(debut, fin, Debut_des_blancs(debut, hors_largeur));
@@ -57,7 +59,7 @@ Decoupage::Hors_largeur Decoupage::Premier_hors_largeur(std::size_t debut) const
         if (Fin_de_paragraphe(position)) {
             return {position, true};
         }
-        largeur += largeurs_[static_cast<unsigned char>(texte_[position])];
+        largeur += largeurs_(texte_[position]);
         if (largeur > largeur_) {
             return {position, false};
         }
@@ -65,7 +67,7 @@ Decoupage::Hors_largeur Decoupage::Premier_hors_largeur(std::size_t debut) const
 }
 
 bool Decoupage::Fin_de_paragraphe(std::size_t position) const {
-    return position >= texte_.Longueur() || texte_.Saut_de_ligne_a(position);
+    return position >= texte_.Longueur() || texte_.Longueur_saut(position) > 0;
 }
 
 // Where a line that does not fit, and does not reach a blank there, ends: after the last
@@ -104,7 +106,7 @@ std::size_t Decoupage::Suite(std::size_t fin) const {
     if (fin >= texte_.Longueur()) {
         return std::string::npos;
     }
-    return texte_.Saut_de_ligne_a(fin) ? fin + 2 : fin;
+    return fin + texte_.Longueur_saut(fin);
 }
 
 } // namespace okavire

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "core/zone_texte/largeurs_caracteres.h"
 #include "core/zone_texte/table_lignes.h"
 #include "core/zone_texte/texte_a_trou.h"
 
@@ -18,12 +18,12 @@ struct Blancs_connus {
     bool fin_de_blancs = false;
 };
 
-// Word-wraps a text at a width in pixels, each byte as wide as the table says, one line at
+// Word-wraps a text at a width in pixels, each character as wide as its measure says, one line at
 // a time: a line's start is enough to find the line and the next one's start, so that an
 // edit re-wraps from a line near it and stops once the lines fall back into step.
 class Decoupage {
   public:
-    Decoupage(const Texte_a_trou& texte, const std::array<int, 256>& largeurs, int largeur,
+    Decoupage(const Texte_a_trou& texte, const Largeurs_caracteres& largeurs, int largeur,
               std::vector<Blancs_connus> blancs = {})
         : texte_(texte), largeurs_(largeurs), largeur_(largeur), blancs_(std::move(blancs)) {}
 
@@ -51,7 +51,7 @@ class Decoupage {
     std::size_t Suite(std::size_t fin) const;
 
     const Texte_a_trou& texte_;
-    const std::array<int, 256>& largeurs_;
+    const Largeurs_caracteres& largeurs_;
     int largeur_;
     std::vector<Blancs_connus> blancs_;
 };

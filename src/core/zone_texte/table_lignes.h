@@ -7,14 +7,14 @@
 
 namespace okavire {
 
-// One line as the text area displays it: a run of the text's bytes, without the line
-// break (13, 10) that may end it.
+// One line as the text area displays it: a run of the text's characters, without the line
+// break (CR LF, or LF alone) that may end it.
 // Lengths in 32 bits keep a line in 16 bytes: a text of many short lines (a load of 1 MB
 // of line breaks makes half a million) is wrapped and held in half the memory.
 struct Ligne_affichee {
     std::size_t debut = 0;
     std::uint32_t longueur = 0;
-    // The blanks that end the line; the byte after it is no blank. An edit learns from them
+    // The blanks that end the line; the character after it is no blank. An edit learns from them
     // where a run of blanks ends without reading it again.
     std::uint32_t blancs_finaux = 0;
 
@@ -30,16 +30,16 @@ struct Ligne_affichee {
 // with no blank moves every line after it) may leave the lines after it to be cut later,
 // when they are shown or counted: the table then knows where they start, and keeps the old
 // lines that may follow them. Each old line is still the line that starts where it starts,
-// since the bytes after the edit are the same: the lines cut later rejoin them at the
+// since the characters after the edit are the same: the lines cut later rejoin them at the
 // first start they share.
 class Table_des_lignes {
   public:
     Table_des_lignes() : avant_{Ligne_affichee{}} {}
 
-    // Every line of a text of `taille` bytes.
+    // Every line of a text of `taille` characters.
     void Tout_remplacer(std::vector<Ligne_affichee> lignes, std::size_t taille);
     // The lines from `premiere` to before `fin` give way to `nouvelles`, whose starts are in
-    // the edited text, now of `taille` bytes. With `reprise`, the lines from that position
+    // the edited text, now of `taille` characters. With `reprise`, the lines from that position
     // are left to be cut and the lines from `fin` kept to rejoin them; if lines were left to
     // be cut already, `fin` is the number of known lines, and they stay to be rejoined.
     void Remplacer(std::size_t premiere, std::size_t fin,

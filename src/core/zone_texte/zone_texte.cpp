@@ -3,19 +3,25 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/codage/cp1252.h"
+
 namespace okavire {
 
 namespace {
 constexpr std::uint8_t retour_arriere = 8;
-constexpr std::uint8_t retour_chariot = 13;
+constexpr std::uint8_t touche_entree = 13;
 constexpr std::uint8_t echappement = 27;
-constexpr std::string_view saut_de_ligne = "\r\n";
 } // namespace
 
 Zone_texte::Zone_texte(const Mesure_texte& mesure, int largeur, int hauteur)
-    : mesure_(mesure), largeur_(largeur), hauteur_(hauteur) {}
+    : mesure_(mesure), largeur_(largeur), hauteur_(hauteur), largeurs_(mesure) {}
 
-void Zone_texte::Remplacer_texte(std::string texte) {
+void Zone_texte::Remplacer_texte(std::u32string texte, Fin_de_ligne fin_de_ligne) {
+    fin_de_ligne_ = fin_de_ligne;
+    Remplacer_texte(std::move(texte));
+}
+
+void Zone_texte::Remplacer_texte(std::u32string texte) {
     texte_.Tout_remplacer(std::move(texte));
     premiere_visible_ = 0;
     Recouper();
@@ -53,38 +59,39 @@ void Zone_texte::Recevoir_caractere(std::uint8_t caractere) {
     case retour_arriere:
         Effacer_arriere();
         return;
-    case retour_chariot:
-        Inserer(saut_de_ligne);
+    case touche_entree:
+        Inserer(Sequence_saut(fin_de_ligne_));
         return;
     default:
-        const char octet = static_cast<char>(caractere);
-        Inserer(std::string_view(&octet, 1));
+        const char32_t unicode = Caractere_cp1252(caractere);
+        Inserer(std::u32string_view(&unicode, 1));
     }
 }
 
-void Zone_texte::Inserer(std::string_view octets) {
+void Zone_texte::Inserer(std::u32string_view caracteres) {
     const std::size_t debut = Debut_selection();
     const std::size_t remplaces = Fin_selection() - debut;
-    if (limite_ && texte_.Longueur() - remplaces + octets.size() > *limite_) {
+    if (limite_ && texte_.Longueur() - remplaces + caracteres.size() > *limite_) {
         return;
     }
-    Remplacer_octets(debut, remplaces, octets);
-    Apres_modification(debut + octets.size());
+    Remplacer_caracteres(debut, remplaces, caracteres);
+    Apres_modification(debut + caracteres.size());
 }
 
 // The lines up to the edit are cut first, so that it re-wraps from the lines around it
 // and learns their blanks.
-void Zone_texte::Remplacer_octets(std::size_t debut, std::size_t retires, std::string_view octets) {
+void Zone_texte::Remplacer_caracteres(std::size_t debut, std::size_t retires,
+                                      std::u32string_view caracteres) {
     Couper_jusqu_a_position(debut + retires);
-    texte_.Remplacer(debut, retires, octets);
-    Recouper_autour(debut, retires, octets.size());
+    texte_.Remplacer(debut, retires, caracteres);
+    Recouper_autour(debut, retires, caracteres.size());
 }
 
 void Zone_texte::Effacer(std::size_t debut, std::size_t fin) {
     if (debut == fin) {
         return;
     }
-    Remplacer_octets(debut, fin - debut, {});
+    Remplacer_caracteres(debut, fin - debut, {});
     Apres_modification(debut);
 }
 
@@ -104,8 +111,8 @@ void Zone_texte::Effacer_avant() {
     }
 }
 
-// A deletion may join a lone 13 and a lone 10 into a line break: the caret is
-// normalised against the new text.
+// A deletion may join a lone CR and an LF into one line break: the caret is normalised
+// against the new text.
 void Zone_texte::Apres_modification(std::size_t curseur) {
     x_voulu_.reset();
     curseur_ = Normaliser(curseur);

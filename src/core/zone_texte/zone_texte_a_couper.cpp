@@ -11,7 +11,7 @@ namespace okavire {
 void Zone_texte::Couper_une_ligne() const {
     std::size_t suivante = 0;
     const Ligne_affichee ligne =
-        Decoupage(texte_, largeurs_octets_, largeur_).Ligne(*lignes_.Reprise(), suivante);
+        Decoupage(texte_, largeurs_, largeur_).Ligne(*lignes_.Reprise(), suivante);
     lignes_.Prolonger(ligne, suivante);
 }
 

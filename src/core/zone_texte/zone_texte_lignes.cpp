@@ -22,36 +22,22 @@ std::vector<Ligne_affichee> Zone_texte::Lignes_affichees() const {
     return lignes;
 }
 
-void Zone_texte::Mesurer_octets() {
-    if (octets_mesures_) {
-        return;
-    }
-    for (int octet = 0; octet < 256; ++octet) {
-        const char caractere = static_cast<char>(octet);
-        largeurs_octets_[octet] = mesure_.Largeur(std::string_view(&caractere, 1));
-    }
-    octets_mesures_ = true;
-}
-
 void Zone_texte::Recouper() {
-    Mesurer_octets();
-    lignes_.Tout_remplacer(Decoupage(texte_, largeurs_octets_, largeur_).Toutes(),
-                           texte_.Longueur());
+    lignes_.Tout_remplacer(Decoupage(texte_, largeurs_, largeur_).Toutes(), texte_.Longueur());
 }
 
-// After `retires` bytes at `debut` gave way to `inseres` bytes: re-wraps from a few lines
+// After `retires` characters at `debut` gave way to `inseres` characters: re-wraps from a few lines
 // before the one holding the edit, since a line's wrap reads a little past its end (the
-// word that does not fit, the byte after a blank, a line break across the edit's start),
-// and stops at the first line past the edited bytes that starts where a line started
-// before the edit: the same bytes follow it, so the same lines do. Lines that do not fall
+// word that does not fit, the character after a blank, a line break across the edit's start),
+// and stops at the first line past the edited characters that starts where a line started
+// before the edit: the same characters follow it, so the same lines do. Lines that do not fall
 // back into step are left to be cut after a few, or once they reach lines left to be cut
 // before. A key costs the lines near it, whatever the paragraph's length.
 void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::size_t inseres) {
-    Mesurer_octets();
     const std::size_t touchee = lignes_.Ligne_de(debut);
     const std::size_t premiere = touchee >= lignes_relues ? touchee - lignes_relues : 0;
     const Decoupage decoupage(
-        texte_, largeurs_octets_, largeur_,
+        texte_, largeurs_, largeur_,
         Blancs_avant_modification(premiere, touchee, debut, retires, inseres));
     // Where lines were left to be cut, in the text before the edit.
     const std::optional<std::size_t> reprise = lignes_.Reprise();
@@ -67,7 +53,7 @@ void Zone_texte::Recouper_autour(std::size_t debut, std::size_t retires, std::si
             return;
         }
         if (suivante >= fin_inseres) {
-            // The same place before the edit, in the lines still counted in its bytes.
+            // The same place before the edit, in the lines still counted in its characters.
             const std::size_t avant = suivante - inseres + retires;
             while (ancienne < lignes_.Connues() && lignes_[ancienne].debut < avant) {
                 ++ancienne;
@@ -118,7 +104,7 @@ Zone_texte::Blancs_avant_modification(std::size_t premiere, std::size_t touchee,
 int Zone_texte::Largeur(std::size_t debut, std::size_t fin) const {
     int largeur = 0;
     for (std::size_t position = debut; position < fin; ++position) {
-        largeur += largeurs_octets_[static_cast<unsigned char>(texte_[position])];
+        largeur += largeurs_(texte_[position]);
     }
     return largeur;
 }
@@ -138,7 +124,7 @@ std::size_t Zone_texte::Position_a_x(std::size_t ligne, int x) const {
     const std::size_t derniere = Derniere_position(ligne);
     int gauche = 0;
     for (std::size_t position = Ligne(ligne).debut; position < derniere; ++position) {
-        const int largeur = largeurs_octets_[static_cast<unsigned char>(texte_[position])];
+        const int largeur = largeurs_(texte_[position]);
         if (2LL * x < 2LL * gauche + largeur) {
             return position;
         }

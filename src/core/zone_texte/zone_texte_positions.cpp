@@ -1,41 +1,37 @@
-// Caret positions in the text: a line break (13, 10) is one unit, and words are runs of
-// characters between blanks and line breaks.
+// Caret positions in the text: a line break (CR LF, or LF alone) is one unit, and words
+// are runs of characters between blanks and line breaks.
 #include "core/zone_texte/zone_texte.h"
 
 #include <algorithm>
 
 namespace okavire {
 
-bool Zone_texte::Saut_de_ligne_a(std::size_t position) const {
-    return texte_.Saut_de_ligne_a(position);
-}
-
 std::size_t Zone_texte::Normaliser(std::size_t position) const {
     position = std::min(position, texte_.Longueur());
-    if (position > 0 && Saut_de_ligne_a(position - 1)) {
+    if (position > 0 && texte_.Longueur_saut(position - 1) == 2) {
         return position - 1;
     }
     return position;
 }
 
 std::size_t Zone_texte::Precedent(std::size_t position) const {
-    if (position >= 2 && Saut_de_ligne_a(position - 2)) {
+    if (position >= 2 && texte_.Longueur_saut(position - 2) == 2) {
         return position - 2;
     }
     return position > 0 ? position - 1 : 0;
 }
 
 std::size_t Zone_texte::Suivant(std::size_t position) const {
-    if (Saut_de_ligne_a(position)) {
-        return position + 2;
+    if (const std::size_t saut = texte_.Longueur_saut(position); saut > 0) {
+        return position + saut;
     }
     return std::min(position + 1, texte_.Longueur());
 }
 
 bool Zone_texte::Est_separateur(std::size_t position) const {
-    const char octet = texte_[position];
-    return octet == ' ' || octet == '\t' || Saut_de_ligne_a(position) ||
-           (position > 0 && Saut_de_ligne_a(position - 1));
+    const char32_t caractere = texte_[position];
+    return caractere == U' ' || caractere == U'\t' || texte_.Longueur_saut(position) > 0 ||
+           (position > 0 && texte_.Longueur_saut(position - 1) == 2);
 }
 
 // The start of the word before the position (a word just left is skipped whole).

@@ -1,6 +1,5 @@
 #include "linux/impression/imprimante_cups.h"
 
-#include "core/codage/cp1252.h"
 #include "core/plateforme/erreur_plateforme.h"
 
 namespace okavire::systeme {
@@ -20,7 +19,7 @@ void Imprimante_cups::Ecrire_ligne(std::string_view ligne) {
     if (!texte_) {
         throw Erreur_plateforme("Impression impossible : aucun travail d'impression ouvert.");
     }
-    texte_->append(Vers_utf8(ligne));
+    texte_->append(ligne);
     texte_->push_back('\n');
 }
 
