@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/codage/cp1252.h"
+#include "core/codage/utf8.h"
 #include "fuzz/regles.h"
 
 namespace {
@@ -24,8 +25,10 @@ constexpr std::size_t octets_utf8_au_plus = 3;
 void Verifier_vers_utf8(std::string_view cp1252) {
     const std::string utf8 = okavire::Vers_utf8(cp1252);
     Exiger(okavire::Depuis_utf8(utf8) == cp1252, "a code page text comes back unchanged");
-    Exiger(okavire::Depuis_utf8_exact(utf8) == cp1252,
-           "a code page text comes back exactly from its UTF-8");
+    Exiger(okavire::Decoder_utf8(utf8) == okavire::Depuis_cp1252(cp1252),
+           "a code page text's UTF-8 is well-formed, and decodes to its characters");
+    Exiger(okavire::Vers_cp1252(okavire::Depuis_cp1252(cp1252)) == cp1252,
+           "every byte goes to a character and back");
     Exiger(utf8.size() <= cp1252.size() * octets_utf8_au_plus, "three bytes a character at most");
     Exiger(Nombre(utf8, '/') == Nombre(cp1252, '/'), "a file name's '/' are its own");
     Exiger(Nombre(utf8, '\0') == Nombre(cp1252, '\0'), "a file name's zero bytes are its own");
@@ -38,9 +41,11 @@ void Verifier_depuis_utf8(std::string_view utf8) {
     Exiger(Nombre(cp1252, '\0') <= Nombre(utf8, '\0'), "no zero byte in disguise");
     Exiger(okavire::Depuis_utf8(okavire::Vers_utf8(cp1252)) == cp1252,
            "what came from UTF-8 goes back and forth unchanged");
-    const auto exact = okavire::Depuis_utf8_exact(utf8);
-    Exiger(!exact || (*exact == cp1252 && okavire::Vers_utf8(*exact) == utf8),
-           "an exact conversion is the lenient one, and gives the very bytes back");
+    const auto caracteres = okavire::Decoder_utf8(utf8);
+    Exiger(!caracteres || (okavire::Vers_cp1252(*caracteres) == cp1252 &&
+                           okavire::Encoder_utf8(*caracteres) == utf8),
+           "well-formed UTF-8 decodes to what the lenient conversion gives, and back to its "
+           "very bytes");
 }
 
 } // namespace

@@ -311,7 +311,8 @@ void Course::Verifier_sauvegarde() const {
     }
     const Commandes& commandes = editeur_->commandes;
     Exiger(support::Lire_octets(Vers_utf8(commandes.mantisse + ".TXT")) ==
-               Encoder_fichier(editeur_->zone_texte.Texte(), commandes.codage_texte),
+               Encoder_fichier(editeur_->zone_texte.Texte(), commandes.codage_texte,
+                               editeur_->zone_texte.Fin_de_ligne_du_texte()),
            "F2 saves the text in the encoding it came in");
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/codage/codage_fichier.h"
 #include "core/codage/cp1252.h"
+#include "core/codage/sauts_de_ligne.h"
 #include "core/fichiers/fonctions_fichiers.h"
 #include "core/parole/banque_sons.h"
 #include "fuzz/lecteur_octets.h"
@@ -104,18 +105,20 @@ void Verifier_codage(Banc& banc, const std::string& nom) {
     const auto octets = banc.fichiers.Lire_texte(fichier_lu);
     Exiger(octets.has_value(), "a readable file read");
     const Texte_fichier lu = Decoder_fichier(*octets);
-    Exiger(Encoder_fichier(lu.texte, lu.codage) == *octets,
-           "a text saved in the encoding it was read in is the file's bytes");
-    Exiger(lu.codage != Codage_fichier::cp1252 || lu.texte == *octets,
+    Exiger(Uniformiser_sauts(lu.texte, lu.fin_de_ligne) != lu.texte ||
+               Encoder_fichier(lu.texte, lu.codage, lu.fin_de_ligne) == *octets,
+           "a text saved in the encoding and line breaks it was read in is the file's bytes");
+    Exiger(lu.codage != Codage_fichier::cp1252 || lu.texte == Depuis_cp1252(*octets),
            "a file not read as UTF-8 is taken byte for byte");
     for (const auto codage : {Codage_fichier::utf8, Codage_fichier::utf8_avec_marque}) {
         banc.plateforme.journal.Effacer();
-        banc.fichiers.Ecrire_fichier(nom, Encoder_fichier(lu.texte, codage));
+        banc.fichiers.Ecrire_fichier(nom, Encoder_fichier(lu.texte, codage, lu.fin_de_ligne));
         if (!banc.Sans_message()) {
             continue;
         }
         const Texte_fichier relu = Decoder_fichier(banc.fichiers.Lire_texte(nom).value_or(""));
-        Exiger(relu.texte == lu.texte, "a text saved in UTF-8 reads back as itself");
+        Exiger(relu.texte == Uniformiser_sauts(lu.texte, lu.fin_de_ligne),
+               "a text saved in UTF-8 reads back as itself, its line breaks of one kind");
         Exiger(relu.codage == codage ||
                    (codage == Codage_fichier::utf8 && relu.codage == Codage_fichier::cp1252),
                "a text saved in UTF-8 reads back in it, or as ASCII");

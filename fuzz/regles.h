@@ -17,15 +17,15 @@ inline void Exiger(bool condition, const char* regle) {
     }
 }
 
-inline bool Entre_13_et_10(const std::string& texte, std::size_t position) {
-    return position > 0 && position < texte.size() && texte[position - 1] == '\r' &&
-           texte[position] == '\n';
+inline bool Entre_13_et_10(std::u32string_view texte, std::size_t position) {
+    return position > 0 && position < texte.size() && texte[position - 1] == U'\r' &&
+           texte[position] == U'\n';
 }
 
 // The first rule the caret and the selection of a text area break, or null: both inside the
 // text, never between the 13 and 10 of a line break, the selection in order.
 inline const char* Regle_positions_rompue(const Zone_texte& zone) {
-    const std::string& texte = zone.Texte();
+    const std::u32string& texte = zone.Texte();
     for (const std::size_t position :
          {zone.Position_curseur(), zone.Debut_selection(), zone.Fin_selection()}) {
         if (position > texte.size()) {

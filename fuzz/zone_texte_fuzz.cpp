@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/codage/cp1252.h"
+#include "core/codage/utf8.h"
 #include "core/zone_texte/zone_texte.h"
 #include "fuzz/lecteur_octets.h"
 #include "fuzz/regles.h"
@@ -14,7 +16,7 @@
 namespace okavire::fuzz {
 namespace {
 
-// A proportional font as the input draws it: each byte its own width, zero included.
+// A proportional font as the input draws it: each character its own width, zero included.
 class Mesure_variable : public Mesure_texte {
   public:
     explicit Mesure_variable(Lecteur_octets& lecteur) {
@@ -24,10 +26,10 @@ class Mesure_variable : public Mesure_texte {
             largeurs_[octet] = static_cast<int>((octet * facteur + octet / 7) % plus_large);
         }
     }
-    int Largeur(std::string_view octets) const override {
+    int Largeur(std::u32string_view caracteres) const override {
         int largeur = 0;
-        for (const char octet : octets) {
-            largeur += largeurs_[static_cast<unsigned char>(octet)];
+        for (const char32_t caractere : caracteres) {
+            largeur += largeurs_[caractere % largeurs_.size()];
         }
         return largeur;
     }
@@ -72,40 +74,41 @@ void Geste(Zone_texte& zone, Lecteur_octets& lecteur) {
         break;
     }
     default:
-        zone.Remplacer_texte(lecteur.Chaine(64));
+        // As a file gives it: its UTF-8 characters, any character at all, or its bytes.
+        const std::string octets = lecteur.Chaine(64);
+        zone.Remplacer_texte(Decoder_utf8(octets).value_or(Depuis_cp1252(octets)));
         break;
     }
 }
 
 // A line fits the width, but for the blanks that trail it or a lone character wider than
 // the area.
-void Verifier_largeur(std::string_view contenu, const Mesure_texte& mesure, int largeur) {
-    const std::size_t fin_visible = contenu.find_last_not_of(" \t");
-    if (fin_visible != std::string_view::npos && fin_visible > 0) {
+void Verifier_largeur(std::u32string_view contenu, const Mesure_texte& mesure, int largeur) {
+    const std::size_t fin_visible = contenu.find_last_not_of(U" \t");
+    if (fin_visible != std::u32string_view::npos && fin_visible > 0) {
         Exiger(mesure.Largeur(contenu.substr(0, fin_visible + 1)) <= largeur,
                "a displayed line within the width");
     }
 }
 
 void Verifier_lignes(const Zone_texte& zone, const Mesure_texte& mesure, int largeur) {
-    const std::string& texte = zone.Texte();
+    const std::u32string& texte = zone.Texte();
     const auto lignes = zone.Lignes_affichees();
     std::size_t suite = 0;
     for (const Ligne_affichee& ligne : lignes) {
-        if (texte.compare(suite, 2, "\r\n") == 0 && ligne.debut == suite + 2) {
-            suite += 2;
+        const std::size_t saut = Longueur_saut(texte, texte.size(), suite);
+        if (saut > 0 && ligne.debut == suite + saut) {
+            suite += saut;
         }
         Exiger(ligne.debut == suite, "the displayed lines follow each other");
         Exiger(ligne.debut + ligne.longueur <= texte.size(), "a displayed line inside the text");
-        const std::string_view contenu =
-            std::string_view(texte).substr(ligne.debut, ligne.longueur);
-        Exiger(contenu.find("\r\n") == std::string_view::npos, "no line break inside a line");
+        const std::u32string_view contenu =
+            std::u32string_view(texte).substr(ligne.debut, ligne.longueur);
+        Exiger(contenu.find(U'\n') == std::u32string_view::npos, "no line break inside a line");
         Verifier_largeur(contenu, mesure, largeur);
         suite = ligne.debut + ligne.longueur;
     }
-    if (texte.compare(suite, 2, "\r\n") == 0) {
-        suite += 2;
-    }
+    suite += Longueur_saut(texte, texte.size(), suite);
     Exiger(suite == texte.size(), "the displayed lines cover the whole text");
     Exiger(zone.Premiere_ligne_visible() <= lignes.size(), "the first visible line exists");
 }
