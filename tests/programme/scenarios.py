@@ -35,13 +35,13 @@ PART_VOLUME_PAS_UN = 0.99
 PAUSE_PROPRIETES_MIN = 0.35
 
 
-def Preparer_dossier(dossier, sauf=None):
+def Preparer_dossier(dossier, sauf=None, texte=TEXTE_ANCIEN):
     for nom, clip in BANQUE.items():
         if nom != sauf:
             with open(os.path.join(dossier, nom), "wb") as fichier:
                 fichier.write(clip)
     for nom, contenu in (("AIDE.TXT", b"aide"), ("FICHIER.FIC", b"TEXTE"),
-                         ("TEXTE.TXT", TEXTE_ANCIEN)):
+                         ("TEXTE.TXT", texte)):
         with open(os.path.join(dossier, nom), "wb") as fichier:
             fichier.write(contenu)
 
@@ -208,6 +208,18 @@ def Verifier_pauses_proprietes(evenements):
             raise banc.Echec(f"{apres} {pause:.3f} s after {avant}: {evenements}")
 
 
+def Dire_proprietes(session):
+    """F12 speaks the text's three properties with half-second pauses between them, longer
+    on a busy machine: the next key waits until the last property has been heard."""
+    depuis = session.capture.Taille()
+    session.programme.Touches("F12")
+    banc.Attendre(lambda: "POSITION_DANS_LIGNE.PHO" in ecoute.Noms(
+        ecoute.Decomposer(session.capture.Copie(depuis), BANQUE)), banc.DELAI_SON,
+        "F12's last property", 0.1)
+    session.capture.Attendre_silence(depuis)
+    Verifier_pauses_proprietes(ecoute.Decomposer(session.capture.Copie(depuis), BANQUE))
+
+
 def Touches(session):
     """A key of each kind of the French keyboard, heard, shown and typed: letters, a capital
     and a digit with Shift, dead keys, signs with AltGr (the editor has no clip for € and #:
@@ -233,15 +245,7 @@ def Touches(session):
     os.mkdir(os.path.join(session.dossier, "A:"))
     for touche in ("F3", "F4", "F5", "F1"):
         session.Touche(touche)
-    # F12 speaks the text's three properties with half-second pauses between them, longer
-    # on a busy machine: the next key waits until the last property has been heard.
-    depuis = session.capture.Taille()
-    programme.Touches("F12")
-    banc.Attendre(lambda: "POSITION_DANS_LIGNE.PHO" in ecoute.Noms(
-        ecoute.Decomposer(session.capture.Copie(depuis), BANQUE)), banc.DELAI_SON,
-        "F12's last property", 0.1)
-    session.capture.Attendre_silence(depuis)
-    Verifier_pauses_proprietes(ecoute.Decomposer(session.capture.Copie(depuis), BANQUE))
+    Dire_proprietes(session)
     for touche in ("F6", "F9", "F7", "F8", "F10"):
         session.Touche(touche)
     Verifier_egal((session.Lire("A:/TEXTE.TXT"), session.Lire("FICHIER.FIC")),
@@ -337,6 +341,67 @@ def Fichiers(session):
         "A.PHO", "B.PHO", "F2.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "F3.PHO", "C.PHO",
         "F2.PHO", "ECHAP.PHO", "EFFACEMENT_DU_TEXTE.PHO", "F2.PHO", "ECHAP.PHO",
         "EFFACEMENT_DU_TEXTE.PHO", "ABANDON.PHO"])
+
+
+TEXTE_LINUX = "Oui\nété\n".encode()
+
+
+def Texte_linux(session):
+    """A text as gedit writes it, UTF-8 with LF alone and a final newline: in reading mode
+    Down goes to its second line, then to the empty line after the last newline; F12 there
+    counts its own characters (one per LF) and says line 3; Enter adds an LF, and F2 writes
+    it back with LF alone."""
+    session.programme.Attendre_fenetre()
+    for touche in ("F3", "F8", "Down"):
+        session.Touche(touche)
+    Verifier_egal(session.Montre(["O", "é", "t", " "]), "é", "giant label on the second line")
+    session.programme.Touches("Down")
+    Dire_proprietes(session)
+    for touche in ("Return", "a", "F2"):
+        session.Touche(touche)
+    Verifier_egal((session.Lire("TEXTE.TXT"), session.Lire("TEXTE.PAS")),
+                  (TEXTE_LINUX + b"\na", TEXTE_LINUX), "the text saved with LF alone")
+    Verifier_entendu(session, [
+        "F3.PHO", "F8.PHO", "E_AIGU.PHO", "F12.PHO", "NB_DE_CARACTERES.PHO", "8.PHO",
+        "NUMERO_DE_LIGNE.PHO", "3.PHO", "POSITION_DANS_LIGNE.PHO", "1.PHO", "LIGNE.PHO",
+        "A.PHO", "F2.PHO"])
+
+
+TEXTE_TYPOGRAPHIE = "ç\u202f?’😀é".encode()
+
+
+def Typographie(session):
+    """Today's French typography in a UTF-8 text: read letter by letter, a character of code
+    page 1252 is heard as in any text; the narrow no-break space, the typographic apostrophe
+    and the emoji are silent, the apostrophe shown as itself, and the emoji is one step for
+    the caret. Backspace and Delete take one character each; F2 writes the text in UTF-8."""
+    programme = session.programme
+    programme.Attendre_fenetre()
+    candidats = ["ç", "?", "’", "'", "é", " "]
+
+    def Montre(attendu, quoi):
+        banc.Attendre(lambda: session.Montre(candidats) == attendu, banc.DELAI_SON,
+                      f"the giant label to show {attendu!r} {quoi}", 0.05)
+
+    for touche in ("F3", "F8"):
+        session.Touche(touche)
+    programme.Touches("Right")
+    Montre(" ", "on the narrow no-break space")
+    session.Touche("Right")
+    Montre("?", "on the question mark")
+    programme.Touches("Right")
+    Montre("’", "on the apostrophe")
+    programme.Touches("Right")
+    session.Touche("Right")
+    Montre("é", "past the emoji")
+    programme.Touches("Left")
+    for touche in ("BackSpace", "F7", "Delete", "exclam", "F2"):
+        session.Touche(touche)
+    Verifier_egal((session.Lire("TEXTE.TXT"), session.Lire("TEXTE.PAS")),
+                  ("ç\u202f?!é".encode(), TEXTE_TYPOGRAPHIE), "the edited text saved in UTF-8")
+    Verifier_entendu(session, ["F3.PHO", "F8.PHO", "INTERROGATION.PHO", "E_AIGU.PHO",
+                               "CORRECTION.PHO", "F7.PHO", "SUPPRESSION.PHO", "!.PHO",
+                               "F2.PHO"])
 
 
 def Clip_manquant(session):
@@ -448,6 +513,8 @@ SCENARIOS = {
     "verrous": (Verrous, None),
     "wtype": (Wtype, None),
     "fichiers": (Fichiers, None),
+    "texte_linux": (Texte_linux, None, TEXTE_LINUX),
+    "typographie": (Typographie, None, TEXTE_TYPOGRAPHIE),
     "clip_manquant": (Clip_manquant, "Q.PHO"),
     "serveur_relance": (Serveur_relance, None),
 }
@@ -463,8 +530,8 @@ def main():
             Preparer_dossier(dossier)
             Sans_serveur(executable, dossier)
         else:
-            fonction, sauf = SCENARIOS[scenario]
-            Preparer_dossier(dossier, sauf)
+            fonction, sauf, *texte = SCENARIOS[scenario]
+            Preparer_dossier(dossier, sauf, *texte)
             session = Session(executable, dossier)
             try:
                 fonction(session)
