@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/codage/cp1252.h"
+#include "core/codage/codage_fichier.h"
 
 namespace okavire::banc {
 
@@ -24,6 +24,12 @@ constexpr std::uint32_t duree_clip_ms = 200;
 
 // A line of 53 bytes and its line break.
 constexpr std::string_view ligne_55 = "Chaque ligne se termine par un saut de ligne, ici. .\r\n";
+constexpr std::string_view ligne_55_lf = "Chaque ligne se termine par un saut de ligne, ici. .\n";
+// « Ça va ? » l’été, déjà 😀 : with its narrow no-break spaces, in UTF-8.
+constexpr std::string_view ligne_typographie =
+    "\xC2\xAB\xE2\x80\xAF\xC3\x87"
+    "a va\xE2\x80\xAF?\xE2\x80\xAF\xC2\xBB l\xE2\x80\x99"
+    "\xC3\xA9t\xC3\xA9, d\xC3\xA9j\xC3\xA0 \xF0\x9F\x98\x80\xE2\x80\xAF: fin.\n";
 constexpr std::string_view mots[] = {"la",     "zone", "de",      "texte", "coupe", "les",
                                      "lignes", "au",   "dernier", "blanc", "qui",   "tient",
                                      "dans",   "sa",   "largeur", "et",    "un",    "mot"};
@@ -92,13 +98,18 @@ std::string Texte_de_forme(Forme forme, std::size_t taille) {
         return std::string(taille, ' ');
     case Forme::sauts:
         return Repeter("\r\n", taille);
+    case Forme::lignes_lf:
+        return Repeter(ligne_55_lf, taille);
+    case Forme::typographie:
+        return Repeter(ligne_typographie, taille);
     }
     return {};
 }
 
 Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& plateforme,
-                             const std::string& texte, Endroit endroit, int nombre) {
-    editeur.zone_texte.Remplacer_texte(Depuis_cp1252(texte));
+                             const std::string& fichier, Endroit endroit, int nombre) {
+    const Texte_fichier texte = Decoder_fichier(fichier);
+    editeur.zone_texte.Remplacer_texte(texte.texte, texte.fin_de_ligne);
     std::vector<double> couts;
     couts.reserve(static_cast<std::size_t>(nombre));
     while (couts.size() < static_cast<std::size_t>(nombre)) {
@@ -111,7 +122,7 @@ Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& p
         editeur.zone_texte.Recevoir_caractere(touche::retour_arriere);
     }
     // Asked once at the end: the whole text in one piece closes the gap that typing keeps.
-    if (editeur.zone_texte.Texte() != Depuis_cp1252(texte)) {
+    if (editeur.zone_texte.Texte() != texte.texte) {
         throw std::runtime_error("the typed keys did not insert their characters");
     }
     return Resumer(std::move(couts));

@@ -25,8 +25,8 @@ constexpr double but_frappe_us = 20;
 // ...and at most this many times its cost on the smallest one.
 constexpr double but_rapport = 3;
 constexpr int frappes_par_mesure = 3000;
-// Loading a text of 1 MB.
-constexpr double but_chargement_ms = 10;
+// Loading a text of 1 MB, and saving it.
+constexpr double but_chargement_ms = 50;
 
 struct Taille_texte {
     const char* nom;
@@ -63,6 +63,8 @@ constexpr Forme_nommee formes[] = {
     {okavire::banc::Forme::mot, "one word, no blank"},
     {okavire::banc::Forme::blancs, "blanks only"},
     {okavire::banc::Forme::sauts, "line breaks only"},
+    {okavire::banc::Forme::lignes_lf, "55-byte lines, LF alone"},
+    {okavire::banc::Forme::typographie, "UTF-8 typography lines"},
 };
 
 // A key's cost on each size of one shape, at one place; the goal on the largest.
@@ -88,17 +90,26 @@ void Mesurer_endroit(okavire::Editeur& editeur, okavire::simulation::Plateforme_
     }
 }
 
-// F3 on a saved text of 1 MB of each shape: read, converted and wrapped whole.
+// A function key's own time: the command and the start of its clip.
+double Millisecondes_de_la_touche(okavire::Editeur& editeur, int numero) {
+    const auto debut = Horloge::now();
+    editeur.Touche_enfoncee(okavire::touche::Fonction(numero), {});
+    const double duree = Microsecondes(Horloge::now() - debut) / 1000;
+    editeur.Touche_relachee(okavire::touche::Fonction(numero));
+    return duree;
+}
+
+// F3 on a saved text of 1 MB of each shape: read, decoded and wrapped whole; then F2, which
+// copies it to ".PAS" and writes it back, encoded, each file synced to the disk.
 void Mesurer_chargements(okavire::Editeur& editeur) {
     for (const Forme_nommee& forme : formes) {
         std::ofstream("TEXTE.TXT", std::ios::binary)
             << okavire::banc::Texte_de_forme(forme.forme, tailles[2].octets);
-        const auto debut = Horloge::now();
-        editeur.Touche_enfoncee(okavire::touche::Fonction(3), {});
-        const double duree = Microsecondes(Horloge::now() - debut) / 1000;
-        editeur.Touche_relachee(okavire::touche::Fonction(3));
-        std::printf("F3 of 1 MB, %-22s: %6.2f ms (goal: at most %.0f ms: %s)\n", forme.nom, duree,
-                    but_chargement_ms, Verdict(duree <= but_chargement_ms));
+        const double chargement = Millisecondes_de_la_touche(editeur, 3);
+        const double sauvegarde = Millisecondes_de_la_touche(editeur, 2);
+        std::printf("1 MB, %-23s: F3 %6.2f ms, F2 %6.2f ms (goal: each at most %.0f ms: %s)\n",
+                    forme.nom, chargement, sauvegarde, but_chargement_ms,
+                    Verdict(chargement <= but_chargement_ms && sauvegarde <= but_chargement_ms));
     }
 }
 

@@ -59,5 +59,18 @@ TEST(Comparaison_textes, Donne_ce_qui_est_retire_et_insere) {
     }
 }
 
+// A screen reader counts UTF-16 units, as every Qt text: an emoji takes two of them, and an
+// offset between its two goes to its start.
+TEST(Comparaison_textes, Les_decalages_comptent_en_utf16) {
+    const std::u32string_view texte = U"a😀b";
+    const int decalages[] = {0, 1, 3, 4};
+    for (std::size_t position = 0; position <= texte.size(); ++position) {
+        EXPECT_EQ(Decalage_utf16(texte, position), decalages[position]);
+        EXPECT_EQ(Position_du_decalage(texte, decalages[position]), position);
+    }
+    EXPECT_EQ(Position_du_decalage(texte, 2), 1u);
+    EXPECT_EQ(Position_du_decalage(texte, 99), 3u);
+}
+
 } // namespace
 } // namespace okavire::qt
