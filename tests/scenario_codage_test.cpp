@@ -22,25 +22,23 @@ const std::string a_grave_utf8 = "\xC3\xA0";
 const std::string a_grave_cp1252 = "\xE0";
 const std::string silence = "\x80";
 
-// Reading mode over a UTF-8 "été" loaded with F3: each letter is heard and shown as itself.
-TEST(ScenarioCodage, UnEteEnUtf8SeLitLettreParLettre) {
-    const struct {
-        std::uint16_t touche;
-        Lignes entendu;
-        std::string legende;
-    } pas[] = {
-        {touche::debut, {"E_AIGU.PHO"}, "é"},
-        {touche::droite, {"T.PHO"}, "t"},
-        {touche::droite, {"E_AIGU.PHO"}, "é"},
-    };
-    Session session;
-    Ecrire_octets("TEXTE.TXT", ete_utf8);
+struct Pas_lecture {
+    std::uint16_t touche;
+    Lignes entendu;
+    std::string legende;
+};
+
+// The file loaded with F3, then reading mode.
+void Charger_en_lecture(Session& session, const std::string& octets) {
+    Ecrire_octets("TEXTE.TXT", octets);
     session.Demarrer();
     session.Appuyer(touche::Fonction(3));
-    EXPECT_EQ(session.Texte(), ete_cp1252);
     session.Appuyer(touche::Fonction(8));
     session.Laisser_finir();
+}
 
+// Each key, then what it says and shows.
+void Lire_pas_a_pas(Session& session, const std::vector<Pas_lecture>& pas) {
     for (const auto& p : pas) {
         SCOPED_TRACE(p.legende);
         session.Oublier();
@@ -49,6 +47,18 @@ TEST(ScenarioCodage, UnEteEnUtf8SeLitLettreParLettre) {
         EXPECT_EQ(session.Entendu(), p.entendu);
         EXPECT_EQ(session.Gros_caractere(), p.legende);
     }
+}
+
+// Reading mode over a UTF-8 "été" loaded with F3: each letter is heard and shown as itself.
+TEST(ScenarioCodage, UnEteEnUtf8SeLitLettreParLettre) {
+    Session session;
+    Charger_en_lecture(session, ete_utf8);
+    EXPECT_EQ(session.Texte(), ete_cp1252);
+    Lire_pas_a_pas(session, {
+                                {touche::debut, {"E_AIGU.PHO"}, "é"},
+                                {touche::droite, {"T.PHO"}, "t"},
+                                {touche::droite, {"E_AIGU.PHO"}, "é"},
+                            });
     EXPECT_EQ(session.Boites(), Lignes{});
 }
 
@@ -116,32 +126,20 @@ TEST(ScenarioCodage, LaTypographieDAujourdhuiSeLitSEditeEtSeSauve) {
     const std::string espace_fine = "\xE2\x80\xAF";
     const std::string apostrophe = "\xE2\x80\x99";
     const std::string emoji = "\xF0\x9F\x98\x80";
-    const struct {
-        std::uint16_t touche;
-        Lignes entendu;
-        std::string legende;
-    } pas[] = {
-        {touche::debut, {"C_CEDILLE.PHO"}, "ç"},  {touche::droite, {"A.PHO"}, "a"},
-        {touche::droite, {silence}, espace_fine}, {touche::droite, {"INTERROGATION.PHO"}, "?"},
-        {touche::droite, {silence}, apostrophe},  {touche::droite, {silence}, emoji},
-        {touche::droite, {"E_AIGU.PHO"}, "é"},    {touche::gauche, {silence}, emoji},
-    };
     Session session;
-    Ecrire_octets("TEXTE.TXT", "\xC3\xA7"
-                               "a" +
-                                   espace_fine + "?" + apostrophe + emoji + ete_utf8);
-    session.Demarrer();
-    session.Appuyer(touche::Fonction(3));
-    session.Appuyer(touche::Fonction(8));
-    session.Laisser_finir();
-    for (const auto& p : pas) {
-        SCOPED_TRACE(p.legende);
-        session.Oublier();
-        session.Appuyer(p.touche);
-        session.Laisser_finir();
-        EXPECT_EQ(session.Entendu(), p.entendu);
-        EXPECT_EQ(session.Gros_caractere(), p.legende);
-    }
+    Charger_en_lecture(session, "\xC3\xA7"
+                                "a" +
+                                    espace_fine + "?" + apostrophe + emoji + ete_utf8);
+    Lire_pas_a_pas(session, {
+                                {touche::debut, {"C_CEDILLE.PHO"}, "ç"},
+                                {touche::droite, {"A.PHO"}, "a"},
+                                {touche::droite, {silence}, espace_fine},
+                                {touche::droite, {"INTERROGATION.PHO"}, "?"},
+                                {touche::droite, {silence}, apostrophe},
+                                {touche::droite, {silence}, emoji},
+                                {touche::droite, {"E_AIGU.PHO"}, "é"},
+                                {touche::gauche, {silence}, emoji},
+                            });
     EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), 5u);
 
     session.Appuyer(touche::suppr);
