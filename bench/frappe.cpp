@@ -109,20 +109,20 @@ std::string Texte_de_forme(Forme forme, std::size_t taille) {
 Cout_frappes Mesurer_frappes(Editeur& editeur, simulation::Plateforme_simulee& plateforme,
                              const std::string& fichier, Endroit endroit, int nombre) {
     const Texte_fichier texte = Decoder_fichier(fichier);
-    editeur.zone_texte.Remplacer_texte(texte.texte, texte.fin_de_ligne);
+    editeur.Zone().Remplacer_texte(texte.texte, texte.fin_de_ligne);
     std::vector<double> couts;
     couts.reserve(static_cast<std::size_t>(nombre));
     while (couts.size() < static_cast<std::size_t>(nombre)) {
-        editeur.zone_texte.Placer_curseur(Position(editeur.zone_texte, endroit));
-        const std::size_t depart = editeur.zone_texte.Position_curseur();
+        editeur.Zone().Placer_curseur(Position(editeur.Zone(), endroit));
+        const std::size_t depart = editeur.Zone().Position_curseur();
         for (const char caractere : phrase_tapee) {
             couts.push_back(Taper(editeur, plateforme, caractere));
         }
-        editeur.zone_texte.Selectionner(depart, depart + phrase_tapee.size());
-        editeur.zone_texte.Recevoir_caractere(touche::retour_arriere);
+        editeur.Zone().Selectionner(depart, depart + phrase_tapee.size());
+        editeur.Zone().Recevoir_caractere(touche::retour_arriere);
     }
     // Asked once at the end: the whole text in one piece closes the gap that typing keeps.
-    if (editeur.zone_texte.Texte() != texte.texte) {
+    if (editeur.Zone().Texte() != texte.texte) {
         throw std::runtime_error("the typed keys did not insert their characters");
     }
     return Resumer(std::move(couts));

@@ -223,14 +223,14 @@ void Course::Regler_imprimante() {
 void Course::Limiter() {
     const std::uint8_t octet = lecteur_.Octet();
     if (octet == 0) {
-        editeur_->zone_texte.Definir_limite(std::nullopt);
+        editeur_->Zone().Definir_limite(std::nullopt);
     } else {
-        editeur_->zone_texte.Definir_limite(editeur_->zone_texte.Longueur() + octet % 4);
+        editeur_->Zone().Definir_limite(editeur_->Zone().Longueur() + octet % 4);
     }
 }
 
 bool Course::Silencieux() const {
-    return editeur_->pilote.Son_termine() && editeur_->pilote.Ouvertures_en_cours() == 0;
+    return editeur_->Son().Son_termine() && editeur_->Son().Ouvertures_en_cours() == 0;
 }
 
 // Time runs until every clip has played and the ticks have done what follows them.
@@ -272,21 +272,21 @@ void Course::Finir() {
 }
 
 void Course::Avant_gestionnaire() const {
-    Exiger(editeur_->annonceur.file_parole.empty(), "the speech queue empty when a handler starts");
+    Exiger(editeur_->Parole().File_vide(), "the speech queue empty when a handler starts");
 }
 
 void Course::Verifier() {
     Avant_gestionnaire();
-    const char* regle = Regle_positions_rompue(editeur_->zone_texte);
+    const char* regle = Regle_positions_rompue(editeur_->Zone());
     Exiger(regle == nullptr, regle);
-    const bool travail_en_attente = !editeur_->pilote.Son_termine() ||
-                                    editeur_->pilote.Ouvertures_en_cours() > 0 ||
-                                    editeur_->annonceur.Travail_en_attente();
+    const bool travail_en_attente = !editeur_->Son().Son_termine() ||
+                                    editeur_->Son().Ouvertures_en_cours() > 0 ||
+                                    editeur_->Parole().Travail_en_attente();
     Exiger(!travail_en_attente || !plateforme_.minuterie.active || plateforme_.minuterie.Tourne(),
            "the timer never rests while a clip, a check or a reading waits for it");
     Compter_refus();
     Exiger(plateforme_.wave.Ouvertures_non_fermees() <=
-               editeur_->pilote.Ouvertures_en_cours() + fermetures_refusees_,
+               editeur_->Son().Ouvertures_en_cours() + fermetures_refusees_,
            "every opening of the device followed by the editor until it is closed");
     if (++verifications_ % evenements_entre_recoupes == 0) {
         Verifier_lignes();
@@ -295,12 +295,12 @@ void Course::Verifier() {
 
 // An edit re-wraps only the lines near it: they must be those of the text wrapped afresh.
 void Course::Verifier_lignes() const {
-    if (editeur_->zone_texte.Longueur() > longueur_recoupee_au_plus) {
+    if (editeur_->Zone().Longueur() > longueur_recoupee_au_plus) {
         return;
     }
     Zone_texte entiere(plateforme_.mesure, largeur_zone_texte, hauteur_zone_texte);
-    entiere.Remplacer_texte(editeur_->zone_texte.Texte());
-    Exiger(entiere.Lignes_affichees() == editeur_->zone_texte.Lignes_affichees(),
+    entiere.Remplacer_texte(editeur_->Zone().Texte());
+    Exiger(entiere.Lignes_affichees() == editeur_->Zone().Lignes_affichees(),
            "the lines after an edit are those of the text wrapped afresh");
 }
 
@@ -309,10 +309,9 @@ void Course::Verifier_sauvegarde() const {
     if (!plateforme_.journal.Filtrer("box ").empty()) {
         return;
     }
-    const Commandes& commandes = editeur_->commandes;
-    Exiger(support::Lire_octets(Vers_utf8(commandes.mantisse + ".TXT")) ==
-               Encoder_fichier(editeur_->zone_texte.Texte(), commandes.codage_texte,
-                               editeur_->zone_texte.Fin_de_ligne_du_texte()),
+    Exiger(support::Lire_octets(Vers_utf8(editeur_->Mantisse() + ".TXT")) ==
+               Encoder_fichier(editeur_->Zone().Texte(), editeur_->Codage_texte(),
+                               editeur_->Zone().Fin_de_ligne_du_texte()),
            "F2 saves the text in the encoding it came in");
 }
 

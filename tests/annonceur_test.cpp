@@ -32,7 +32,7 @@ TEST(Annonceur, LesDouzeLettresAccentueesOntLeurClipEtSeMontrentTellesQuelles) {
         session.Taper(c.tape);
         EXPECT_EQ(session.Entendu(), Clips{c.clip});
         EXPECT_EQ(session.Gros_caractere(), c.montre);
-        EXPECT_EQ(session.editeur->annonceur.code_courant, c.code);
+        EXPECT_EQ(Code_accent(static_cast<std::uint8_t>(c.tape[0])), c.code);
         EXPECT_EQ(session.Texte().back(), c.tape[0]);
     }
 }

@@ -32,7 +32,7 @@ void Jouer(Session& session, const std::vector<Geste>& gestes) {
         } else {
             session.Taper(geste.caracteres);
         }
-        EXPECT_TRUE(session.editeur->annonceur.file_parole.empty());
+        EXPECT_TRUE(session.editeur->Parole().File_vide());
     }
 }
 
@@ -142,18 +142,19 @@ TEST(Clavier, RetourArriereSurUnTexteVideEstDit) {
 TEST(Clavier, VerrouMajusculesEtShift) {
     Session session;
     session.Demarrer();
-    Jouer(session, {Vk(vk_verrou), Vk(vk_verrou), Vk(vk_shift), Vk(vk_verrou)});
+    // The lock stays on after the last Caps Lock: one more is not spoken.
+    Jouer(session, {Vk(vk_verrou), Vk(vk_verrou), Vk(vk_shift), Vk(vk_verrou), Vk(vk_verrou)});
     EXPECT_EQ(session.Entendu(), (Clips{"MAJUSCULES.PHO", "SHIFT.PHO", "MAJUSCULES.PHO"}));
-    EXPECT_TRUE(session.editeur->annonceur.mode_majuscule);
 }
 
 TEST(Clavier, AltCoupePuisRendLaParoleDeShift) {
     Session session;
     session.Demarrer();
-    Jouer(session, {Vk(vk_verrou), Vk(vk_alt), Vk(vk_shift)});
-    EXPECT_FALSE(session.editeur->annonceur.mode_majuscule); // Shift silent, yet it ends the lock
+    // Shift silent, yet it ends the lock: the next Caps Lock is spoken again.
+    Jouer(session, {Vk(vk_verrou), Vk(vk_alt), Vk(vk_shift), Vk(vk_verrou)});
     Jouer(session, {Vk(vk_alt), Vk(vk_shift)});
-    EXPECT_EQ(session.Entendu(), (Clips{"MAJUSCULES.PHO", "ALT.PHO", "ALT.PHO", "SHIFT.PHO"}));
+    EXPECT_EQ(session.Entendu(),
+              (Clips{"MAJUSCULES.PHO", "ALT.PHO", "MAJUSCULES.PHO", "ALT.PHO", "SHIFT.PHO"}));
 }
 
 TEST(Clavier, EnModeLectureLesDeplacementsPassentLaMainALaMinuterie) {
@@ -163,11 +164,14 @@ TEST(Clavier, EnModeLectureLesDeplacementsPassentLaMainALaMinuterie) {
     Jouer(session, {Vk(vk_f8)});
     session.Oublier();
     for (std::uint16_t touche = 33; touche <= 40; ++touche) {
-        session.editeur->annonceur.lecture_demandee = 0;
+        session.Oublier();
         session.Appuyer(touche);
-        EXPECT_TRUE(session.editeur->annonceur.lecture_demandee) << touche;
+        EXPECT_TRUE(session.editeur->Parole().Lecture_demandee()) << touche;
+        EXPECT_TRUE(session.Entendu().empty()) << touche;
+        // The timer reads under the caret, which ends the request.
+        session.Laisser_finir();
     }
-    EXPECT_TRUE(session.Entendu().empty());
+    session.Oublier();
     session.Appuyer(vk_suppr);
     EXPECT_EQ(session.Entendu(), Clips{"SUPPRESSION.PHO"});
 }
@@ -178,7 +182,7 @@ TEST(Clavier, LesLettresPAZNeLancentAucuneCommande) {
     session.Taper("pqrstuvwxyz{");
     EXPECT_EQ(session.Texte(), "pqrstuvwxyz{");
     EXPECT_TRUE(session.Boites().empty());
-    EXPECT_EQ(session.editeur->annonceur.mode, Mode_lecture::standard);
+    EXPECT_EQ(session.editeur->Parole().Mode(), Mode_lecture::standard);
     session.Appuyer(vk_f1);
     EXPECT_EQ(session.Texte(), "Aide\r\nF1");
 }

@@ -37,17 +37,16 @@ class ReglageMixer : public ::testing::Test {
     }
 
     void Demarrer() {
-        mixer.entree = Fonctions_mixer::Entree::ligne;
-        mixer.niveau_enregistrement = 100;
-        mixer.niveau_son = 1;
-        mixer.mixer_actif = 1;
+        mixer.Choisir_entree(Fonctions_mixer::Entree::ligne, 100);
+        mixer.Choisir_pas(1);
+        mixer.Activer();
         mixer.Preparer_mixer();
         mixer.Regler_volume();
         EXPECT_FALSE(mixer.Structures_allouees());
     }
 
     void Pas(std::uint8_t niveau) {
-        mixer.niveau_son = niveau;
+        mixer.Choisir_pas(niveau);
         mixer.Regler_volume();
     }
 
@@ -73,7 +72,7 @@ TEST_F(ReglageMixer, LePremierReglageSauveCeQuIlChangeEtLeDepartLeRemet) {
     EXPECT_EQ(carte.Valeurs(muet_micro), Valeurs{1});
     EXPECT_EQ(carte.Valeurs(niveau_enregistrement), Valeurs{65535});
     EXPECT_EQ(carte.Valeurs(liste_enregistrement), (Valeurs{0, 1}));
-    EXPECT_EQ(mixer.id_source_choisie, ligne_enregistree);
+    EXPECT_EQ(mixer.Source_enregistrement(), ligne_enregistree);
     EXPECT_EQ(carte.Valeurs(volume_ligne_enregistree), (Valeurs{65535, 65535}));
 
     mixer.Restaurer_mixer();
@@ -108,8 +107,6 @@ TEST_F(ReglageMixer, UnPasHorsDesSixGardeLeDernierPourcentage) {
     Pas(3);
     for (const std::uint8_t niveau : {0, 7}) {
         Pas(niveau);
-        EXPECT_EQ(mixer.volume_gauche, 25);
-        EXPECT_EQ(mixer.volume_droit, 25);
         EXPECT_EQ(carte.Valeurs(volume_hp), (Valeurs{16383, 16383}));
     }
 }
@@ -133,7 +130,6 @@ TEST_F(ReglageMixer, LaSourceRetenueGardeSonVolumeQuandAucunElementNEstChoisi) {
     carte.Valeurs(volume_ligne_enregistree) = {1, 1};
     carte.Faire_echouer(Appel_mixer::controles, enregistrement);
     Pas(1);
-    EXPECT_EQ(mixer.source_choisie, 1);
     EXPECT_EQ(carte.Valeurs(volume_ligne_enregistree), (Valeurs{65535, 65535}));
 }
 
@@ -148,7 +144,6 @@ TEST_F(ReglageMixer, SansLigneDEntreeLaSourceAuxiliaireLineInEstTraiteeParSonNom
         carte.Ajouter_controle(ligne, Volume(ligne * 10 + 1, 3000));
     }
     Demarrer();
-    EXPECT_EQ(mixer.entree_trouvee, 1);
     EXPECT_EQ(carte.Valeurs(20), Valeurs{1});
     EXPECT_EQ(carte.Valeurs(21), (Valeurs{65535, 65535}));
     for (const std::uint32_t laissee : {30, 40, 50}) {
@@ -208,10 +203,10 @@ TEST_F(ReglageMixer, LaListeDEnregistrementAllumeLEntreeDeLigne) {
         }
         liste.valeurs = {1, 0, 0};
         carte_cas.Ajouter_controle(1, liste);
-        mixer_cas.mixer_actif = 1;
+        mixer_cas.Activer();
         mixer_cas.Preparer_mixer();
         EXPECT_EQ(carte_cas.Valeurs(50), c.allumes) << c.elements[1].nom;
-        EXPECT_EQ(mixer_cas.id_source_choisie, c.retenue) << c.elements[1].nom;
+        EXPECT_EQ(mixer_cas.Source_enregistrement(), c.retenue) << c.elements[1].nom;
         mixer_cas.Restaurer_mixer();
         EXPECT_EQ(carte_cas.Valeurs(50), (Valeurs{1, 0, 0}));
     }
@@ -225,7 +220,6 @@ TEST_F(ReglageMixer, SansMixerUneTonaliteUnMessageEtRienDAutre) {
     EXPECT_EQ(journal.Lignes(),
               (std::vector<std::string>{"tone 1000 300", "box Pas de mixer trouvé!"}));
     EXPECT_EQ(appels, 0);
-    EXPECT_EQ(mixer.mixer_trouve, 0);
 }
 
 TEST_F(ReglageMixer, SansHautParleursLeMessageEtLeResteDuReglage) {

@@ -107,7 +107,7 @@ TEST(ScenarioCodage, UnFichierUtf8HorsDeLaPageSeLitEtSeGarde) {
         session.Demarrer();
 
         session.Appuyer(touche::Fonction(3));
-        EXPECT_EQ(session.editeur->zone_texte.Texte(), c.texte);
+        EXPECT_EQ(session.editeur->Zone().Texte(), c.texte);
         session.Appuyer(touche::Fonction(2));
         session.Laisser_finir();
 
@@ -140,12 +140,12 @@ TEST(ScenarioCodage, LaTypographieDAujourdhuiSeLitSEditeEtSeSauve) {
                                 {touche::droite, {"E_AIGU.PHO"}, "é"},
                                 {touche::gauche, {silence}, emoji},
                             });
-    EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), 5u);
+    EXPECT_EQ(session.editeur->Zone().Position_curseur(), 5u);
 
     session.Appuyer(touche::suppr);
     session.Taper("\b!");
     session.Appuyer(touche::Fonction(2));
-    EXPECT_EQ(session.editeur->zone_texte.Texte(), U"ça\u202F?!été");
+    EXPECT_EQ(session.editeur->Zone().Texte(), U"ça\u202F?!été");
     EXPECT_EQ(Lire_octets("TEXTE.TXT"), "\xC3\xA7"
                                         "a" +
                                             espace_fine + "?!" + ete_utf8);

@@ -84,7 +84,7 @@ TEST(ScenarioCommandes, F10ChangeLaMantisseEtF2SauveSousLeNouveauNom) {
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "NOTES");
     EXPECT_EQ(Lire_octets("NOTES.TXT"), "");
     EXPECT_EQ(Lire_octets("NOTES.PAS"), "garde");
-    EXPECT_EQ(session.editeur->commandes.mantisse, "NOTES");
+    EXPECT_EQ(session.editeur->Mantisse(), "NOTES");
     EXPECT_EQ(session.Texte(), "NOTES");
 
     Effacer_et_taper(session, "contenu");
@@ -101,7 +101,7 @@ TEST(ScenarioCommandes, F10SurUnTexteVideDonneUneMantisseVide) {
 
     session.Appuyer(touche::Fonction(10));
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "");
-    EXPECT_EQ(session.editeur->commandes.mantisse, "");
+    EXPECT_EQ(session.editeur->Mantisse(), "");
     EXPECT_EQ(Lire_octets(".TXT"), "");
     EXPECT_EQ(Lire_octets(".PAS"), "");
 
@@ -118,7 +118,7 @@ TEST(ScenarioCommandes, F10PrendLaMantisseMemeQuandSesFichiersNePeuventEtreCrees
     session.Appuyer(touche::Fonction(10));
 
     EXPECT_EQ(Lire_octets("FICHIER.FIC"), "absent/NOTES");
-    EXPECT_EQ(session.editeur->commandes.mantisse, "absent/NOTES");
+    EXPECT_EQ(session.editeur->Mantisse(), "absent/NOTES");
     EXPECT_EQ(session.Boites(),
               (Lignes{"box Impossible d'ouvrir le fichier absent/NOTES.TXT en écriture.",
                       "box Impossible d'ouvrir le fichier absent/NOTES.PAS en écriture."}));
@@ -133,7 +133,7 @@ TEST(ScenarioCommandes, F9ApresF10AjouteLaMantisseAuTexte) {
     session.Appuyer(touche::Fonction(9));
 
     EXPECT_EQ(session.Texte(), "NOTESNOTES");
-    EXPECT_EQ(session.editeur->commandes.mantisse, "NOTES");
+    EXPECT_EQ(session.editeur->Mantisse(), "NOTES");
     EXPECT_EQ(session.Entendu(), (Lignes{"F10.PHO", "F9.PHO"}));
 }
 
@@ -202,8 +202,8 @@ TEST(ScenarioCommandes, F1ChargeLAideSansChangerDeMode) {
     session.Appuyer(touche::Fonction(1));
 
     EXPECT_EQ(session.Texte(), "Aide\r\nF1");
-    EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), 0u);
-    EXPECT_EQ(session.editeur->annonceur.mode, Mode_lecture::lecture);
+    EXPECT_EQ(session.editeur->Zone().Position_curseur(), 0u);
+    EXPECT_EQ(session.editeur->Parole().Mode(), Mode_lecture::lecture);
     EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "F1.PHO"}));
 }
 
@@ -222,7 +222,7 @@ TEST(ScenarioCommandes, LaToucheDeVolumeParcourtLesSixPasAvantDeParler) {
         // The key's character, the "²", is not spoken and not typed.
         session.editeur->Caractere_recu(178);
 
-        EXPECT_EQ(session.editeur->mixer.niveau_son, pas[i]);
+        EXPECT_EQ(session.editeur->Niveau_son(), pas[i]);
         EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
                   (std::vector<std::uint32_t>{valeurs[i], valeurs[i]}));
         EXPECT_EQ(session.Deroulement(),
@@ -244,7 +244,6 @@ TEST(ScenarioCommandes, AltCoupeEtRendLaParoleDeShift) {
     }
 
     EXPECT_EQ(session.Entendu(), (Lignes{"SHIFT.PHO", "ALT.PHO", "ALT.PHO", "SHIFT.PHO"}));
-    EXPECT_TRUE(session.editeur->annonceur.dire_shift);
 }
 
 } // namespace

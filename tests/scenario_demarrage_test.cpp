@@ -65,40 +65,40 @@ TEST(ScenarioDemarrage, LesEtapesSeSuiventDansLOrdre) {
     // The speech level first, then at once the loudest step.
     EXPECT_EQ(session.plateforme.journal.Filtrer("mixer set 11 "),
               (Lignes{"mixer set 11 13107 13107", "mixer set 11 65535 65535"}));
-    EXPECT_EQ(session.editeur->commandes.mantisse, "");
+    EXPECT_EQ(session.editeur->Mantisse(), "");
     EXPECT_EQ(session.Entendu(), Lignes{});
 }
 
-TEST(ScenarioDemarrage, LEtatDeDepartNeDependPasDUneSessionPrecedente) {
+// The state that start-up gives, whatever the volume step held before it (a blank).
+TEST(ScenarioDemarrage, LEtatDeDepart) {
     Session session;
     session.Monter_carte_typique();
     support::Ecrire_octets("FICHIER.FIC", "NOTES\r\n");
-    Editeur& editeur = *session.editeur;
-    Annonceur& annonceur = editeur.annonceur;
-    editeur.mixer.niveau_son = 4;
-    annonceur.mode = Mode_lecture::lecture;
-    annonceur.minuscule_dite = false;
-    annonceur.file_parole = "ab";
+    const Editeur& editeur = *session.editeur;
+    EXPECT_EQ(editeur.Niveau_son(), ' ');
 
     session.Demarrer(true);
 
     EXPECT_EQ(session.Boites(), Lignes{});
-    EXPECT_TRUE(editeur.carte_presente);
-    EXPECT_EQ(editeur.mixer.niveau_son, 1);
-    EXPECT_EQ(annonceur.mode, Mode_lecture::standard);
-    EXPECT_TRUE(annonceur.minuscule_dite);
-    EXPECT_FALSE(annonceur.mode_majuscule);
-    EXPECT_FALSE(annonceur.lecture_demandee);
-    EXPECT_TRUE(annonceur.dire_shift);
-    EXPECT_EQ(editeur.commandes.mantisse, "NOTES\r\n");
-    EXPECT_TRUE(editeur.pilote.Son_termine());
-    EXPECT_TRUE(annonceur.file_parole.empty());
-    EXPECT_TRUE(editeur.ecran_veille);
+    EXPECT_TRUE(editeur.Carte_presente());
+    EXPECT_EQ(editeur.Niveau_son(), 1);
+    EXPECT_EQ(editeur.Parole().Mode(), Mode_lecture::standard);
+    EXPECT_FALSE(editeur.Parole().Lecture_demandee());
+    EXPECT_EQ(editeur.Mantisse(), "NOTES\r\n");
+    EXPECT_TRUE(editeur.Son().Son_termine());
+    EXPECT_TRUE(editeur.Parole().File_vide());
+    EXPECT_TRUE(editeur.Ecran_veille_au_depart());
     EXPECT_FALSE(session.plateforme.ecran_veille.actif);
-    EXPECT_EQ(annonceur.fenetre_editeur, &session.plateforme.fenetre);
-    EXPECT_EQ(editeur.banque.Son(Clip::son), "SON.PHO");
+    EXPECT_EQ(editeur.Voix().Son(Clip::son), "SON.PHO");
     EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
               (std::vector<std::uint32_t>{65535, 65535}));
+    // Shift is spoken, and the capitals lock is off: Caps Lock is spoken too.
+    session.Oublier();
+    session.Appuyer(touche::shift);
+    session.Laisser_finir();
+    session.Appuyer(touche::verrou_majuscules);
+    session.Laisser_finir();
+    EXPECT_EQ(session.Entendu(), (Lignes{"SHIFT.PHO", "MAJUSCULES.PHO"}));
 
     // A later activation of the window changes nothing.
     session.Oublier();
@@ -120,7 +120,7 @@ TEST(ScenarioDemarrage, UnClipManquantEstSignaleUneFoisEtLeRestePorte) {
     session.Laisser_finir();
     EXPECT_EQ(session.Entendu(), (Lignes{"P.PHO", "R.PHO"}));
     EXPECT_EQ(session.Texte(), "pqr");
-    EXPECT_TRUE(session.editeur->pilote.Son_termine());
+    EXPECT_TRUE(session.editeur->Son().Son_termine());
 }
 
 TEST(ScenarioDemarrage, UneCarteRefuseeArreteToutSansRienChanger) {
@@ -148,14 +148,14 @@ TEST(ScenarioDemarrage, UneCarteRefuseeArreteToutSansRienChanger) {
 
         EXPECT_EQ(session.Deroulement(),
                   Suivi_de(Etapes_identite(session), {"tone 1000 300", c.message, "window close"}));
-        EXPECT_FALSE(session.editeur->carte_presente);
+        EXPECT_FALSE(session.editeur->Carte_presente());
         EXPECT_TRUE(session.plateforme.fenetre.fermee);
         EXPECT_TRUE(session.plateforme.ecran_veille.actif);
         EXPECT_EQ(session.plateforme.mixer.Valeurs(carte::volume_hp),
                   (std::vector<std::uint32_t>{40000, 40000}));
         // No clip file was read.
-        EXPECT_EQ(session.editeur->banque.Son(Clip::lettre_a), "");
-        EXPECT_EQ(session.editeur->commandes.mantisse, "");
+        EXPECT_EQ(session.editeur->Voix().Son(Clip::lettre_a), "");
+        EXPECT_EQ(session.editeur->Mantisse(), "");
     }
 }
 
@@ -201,8 +201,8 @@ TEST(ScenarioDemarrage, LeTroisiemeEchapRemetToutEnPlaceEtFerme) {
         EXPECT_EQ(session.Deroulement(), attendu);
         EXPECT_EQ(session.plateforme.ecran_veille.actif, veille_active);
         EXPECT_FALSE(session.plateforme.minuterie.active);
-        EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
-        EXPECT_EQ(session.editeur->echappements, 0);
+        EXPECT_FALSE(session.editeur->Parole().Lecture_demandee());
+        EXPECT_EQ(session.editeur->Echappements(), 0);
         EXPECT_EQ(session.Texte(), "");
         auto& mixer = session.plateforme.mixer;
         EXPECT_EQ(mixer.Valeurs(carte::volume_hp), (std::vector<std::uint32_t>{40000, 40000}));

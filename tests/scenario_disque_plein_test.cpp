@@ -55,7 +55,7 @@ class ScenarioDisquePlein : public testing::Test {
 
     // Saves a text with F2 as the user would have it.
     void Enregistrer(const std::string& texte) {
-        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte));
+        session.editeur->Zone().Remplacer_texte(Depuis_cp1252(texte));
         session.Appuyer(touche::Fonction(2));
     }
 

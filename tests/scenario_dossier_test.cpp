@@ -104,7 +104,7 @@ TEST(ScenarioDossier, LaMantisseDuFichierFicEstPriseTelleQuelle) {
         Ecrire_octets("FICHIER.FIC", c.contenu);
         Lignes attendu = Entrees();
         session.Demarrer();
-        EXPECT_EQ(session.editeur->commandes.mantisse, c.mantisse);
+        EXPECT_EQ(session.editeur->Mantisse(), c.mantisse);
         session.Taper("mot");
 
         session.Appuyer(touche::Fonction(2));
@@ -143,9 +143,9 @@ TEST(ScenarioDossier, UneMantisseCheminEcritLaOuElleLeDitEtNullePartAilleurs) {
 
     for (const std::string& mantisse : {std::string("../proche"), absolu}) {
         SCOPED_TRACE(mantisse);
-        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(mantisse));
+        session.editeur->Zone().Remplacer_texte(Depuis_cp1252(mantisse));
         session.Appuyer(touche::Fonction(10));
-        session.editeur->zone_texte.Remplacer_texte(U"dit");
+        session.editeur->Zone().Remplacer_texte(U"dit");
         session.Appuyer(touche::Fonction(2));
         EXPECT_EQ(Lire_octets(mantisse + ".TXT"), "dit");
         EXPECT_EQ(Lire_octets(mantisse + ".PAS"), "");
@@ -162,11 +162,11 @@ TEST(ScenarioDossier, UneMantisseCheminEcritLaOuElleLeDitEtNullePartAilleurs) {
     // A folder that does not exist: the stem file takes the stem, each file says that it
     // cannot be made, and no folder is made for it.
     session.Oublier();
-    session.editeur->zone_texte.Remplacer_texte(U"absent/x");
+    session.editeur->Zone().Remplacer_texte(U"absent/x");
     session.Appuyer(touche::Fonction(10));
     EXPECT_EQ(session.Boites(), (Lignes{Ouverture("absent/x.TXT", "écriture"),
                                         Ouverture("absent/x.PAS", "écriture")}));
-    EXPECT_EQ(session.editeur->commandes.mantisse, "absent/x");
+    EXPECT_EQ(session.editeur->Mantisse(), "absent/x");
     EXPECT_EQ(Entrees(), Lignes{"FICHIER.FIC"});
 }
 
@@ -189,7 +189,7 @@ TEST(ScenarioDossier, UneAideEnUtf8OuBinaireSeChargeSansMessage) {
 
         session.Appuyer(touche::Fonction(1));
         EXPECT_EQ(session.Texte(), texte);
-        session.editeur->zone_texte.Placer_curseur(session.Texte().size());
+        session.editeur->Zone().Placer_curseur(session.Texte().size());
         session.Taper("z");
         EXPECT_EQ(session.Texte().back(), 'z');
         EXPECT_EQ(session.Boites(), Lignes{});

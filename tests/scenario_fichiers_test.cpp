@@ -34,7 +34,7 @@ TEST(ScenarioFichiers, UnLongTexteSauveDeuxFoisSeRelitEntier) {
     Ecrire_octets("TEXTE.TXT", "vieux");
     session.Demarrer();
     session.Appuyer(touche::Fonction(6));
-    session.editeur->zone_texte.Placer_curseur(99990);
+    session.editeur->Zone().Placer_curseur(99990);
     session.Taper("premiere fois");
     const std::string premier = session.Texte();
     ASSERT_GT(premier.size(), 100000u);
@@ -88,7 +88,7 @@ TEST(ScenarioFichiers, F10SignaleUnDossierALaPlaceDuFichier) {
     EXPECT_EQ(session.Boites(),
               Lignes{"box Impossible d'ouvrir le fichier NOTES.TXT en écriture."});
     EXPECT_EQ(Lire_octets("NOTES.PAS"), "");
-    EXPECT_EQ(session.editeur->commandes.mantisse, "NOTES");
+    EXPECT_EQ(session.editeur->Mantisse(), "NOTES");
 }
 
 // A named pipe in the place of any file that the editor reads: refused with the open

@@ -29,7 +29,7 @@ TEST(ScenarioImpression, F11ImprimeLesLignesAfficheesPuisParle) {
     Session session;
     session.Demarrer();
     // 281 pixels hold 40 characters of the simulated font.
-    session.editeur->zone_texte.Remplacer_texte(
+    session.editeur->Zone().Remplacer_texte(
         Depuis_cp1252("Titre\r\n\r\nUn paragraphe assez long pour tenir sur deux lignes.\r\n"));
 
     session.Appuyer(f11);
@@ -38,7 +38,7 @@ TEST(ScenarioImpression, F11ImprimeLesLignesAfficheesPuisParle) {
               (Lignes{"print open", "print line Titre", "print line ",
                       "print line Un paragraphe assez long pour tenir sur ",
                       "print line deux lignes.", "print close", "play F11.PHO"}));
-    EXPECT_FALSE(session.editeur->annonceur.touche_etendue);
+    EXPECT_FALSE(session.editeur->Parole().Touche_etendue());
     EXPECT_EQ(session.Gros_caractere(), " ");
 }
 
@@ -74,7 +74,7 @@ TEST(ScenarioImpression, UneErreurDImprimanteEstMontreeEtF11SeTait) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(U"un\r\ndeux");
+        session.editeur->Zone().Remplacer_texte(U"un\r\ndeux");
         c.panne(session.plateforme.imprimante);
         // An Escape before: the failed F11 still ends the Escape count.
         session.Taper("\x1b");
@@ -83,8 +83,8 @@ TEST(ScenarioImpression, UneErreurDImprimanteEstMontreeEtF11SeTait) {
         session.Appuyer(f11);
 
         EXPECT_EQ(Impression_et_parole(session), c.journal);
-        EXPECT_TRUE(session.editeur->annonceur.touche_etendue);
-        EXPECT_TRUE(session.editeur->annonceur.file_parole.empty());
+        EXPECT_TRUE(session.editeur->Parole().Touche_etendue());
+        EXPECT_TRUE(session.editeur->Parole().File_vide());
 
         session.Taper("\x1b");
         EXPECT_EQ(session.Entendu(), Lignes{"ECHAP.PHO"});

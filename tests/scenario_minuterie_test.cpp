@@ -35,42 +35,42 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
         {"une lettre à la fin", [](Session& s) { s.Taper("a"); }, "xya", {"A.PHO"}},
         {"la zone refuse le texte",
          [](Session& s) {
-             s.editeur->zone_texte.Definir_limite(2);
+             s.editeur->Zone().Definir_limite(2);
              s.Taper("a");
          },
          "xy",
          {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"un caractère sélectionné est remplacé",
          [](Session& s) {
-             s.editeur->zone_texte.Selectionner(0, 1);
+             s.editeur->Zone().Selectionner(0, 1);
              s.Taper("a");
          },
          "ay",
          {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"Entrée dans une zone pleine",
          [](Session& s) {
-             s.editeur->zone_texte.Definir_limite(3);
+             s.editeur->Zone().Definir_limite(3);
              s.Taper("\r");
          },
          "xy",
          {"LIGNE.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, seule la dernière lettre compte: refusée",
          [](Session& s) {
-             s.editeur->zone_texte.Definir_limite(3);
+             s.editeur->Zone().Definir_limite(3);
              s.Taper("ab");
          },
          "xya",
          {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, seule la dernière lettre compte: acceptée",
          [](Session& s) {
-             s.editeur->zone_texte.Selectionner(0, 1);
+             s.editeur->Zone().Selectionner(0, 1);
              s.Taper("ab");
          },
          "aby",
          {"A.PHO", "B.PHO"}},
         {"retour arrière sur un texte vide",
          [](Session& s) {
-             s.editeur->zone_texte.Remplacer_texte(U"");
+             s.editeur->Zone().Remplacer_texte(U"");
              s.Taper("\b");
          },
          "",
@@ -90,33 +90,32 @@ TEST(ScenarioMinuterie, LaFinDuTexteSEntendQuandUnCaractereNAllongePasLeTexte) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(U"xy");
-        session.editeur->zone_texte.Placer_curseur(2);
+        session.editeur->Zone().Remplacer_texte(U"xy");
+        session.editeur->Zone().Placer_curseur(2);
 
         c.geste(session);
         session.Laisser_finir();
 
         EXPECT_EQ(session.Texte(), c.texte_apres);
         EXPECT_EQ(session.Entendu(), c.entendu);
-        EXPECT_FALSE(session.editeur->annonceur.controle_fin);
+        EXPECT_FALSE(session.editeur->Parole().Travail_en_attente());
     }
 }
 
 TEST(ScenarioMinuterie, LaFinDuTexteAttendQueLeClipDeLaLettreSoitFini) {
     Session session;
     session.Demarrer();
-    session.editeur->zone_texte.Definir_limite(0);
+    session.editeur->Zone().Definir_limite(0);
     session.Taper("a");
 
     session.Tic(5);
     EXPECT_EQ(session.Entendu(), Lignes{"A.PHO"});
-    EXPECT_TRUE(session.editeur->annonceur.controle_fin);
+    EXPECT_TRUE(session.editeur->Parole().Travail_en_attente());
 
     // "A.PHO" is five samples long: it has ended after 1 ms.
     session.plateforme.wave.Avancer(1);
     session.Tic();
     EXPECT_EQ(session.Entendu(), (Lignes{"A.PHO", "FIN_DU_TEXTE.PHO"}));
-    EXPECT_TRUE(session.editeur->annonceur.fin_atteinte);
 }
 
 // Reading mode over "Ab", a line break and "é": each step is one key, then the time for
@@ -128,20 +127,20 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
         std::size_t curseur;
         Lignes entendu;
         std::string legende;
-        std::uint8_t minuscule_dite;
     };
+    // Each case change is heard once, at the letter that makes it.
     const Pas pas[] = {
-        {"b, minuscules supposées au départ", touche::droite, 1, {"B.PHO"}, "b", 1},
-        {"A, les majuscules s'annoncent", touche::gauche, 0, {"A.PHO", "MAJUSCULES.PHO"}, "A", 0},
-        {"A encore, rien de plus", touche::debut, 0, {"A.PHO"}, "A", 0},
-        {"b, les minuscules s'annoncent", touche::droite, 1, {"B.PHO", "MINUSCULES.PHO"}, "b", 1},
-        {"fin de la ligne: le saut de ligne", touche::fin, 2, {"LIGNE.PHO"}, "b", 1},
-        {"é en minuscule", touche::droite, 4, {"E_AIGU.PHO"}, "é", 1},
-        {"la fin du texte: le silence", touche::droite, 5, {silence}, "é", 1},
+        {"b, minuscules supposées au départ", touche::droite, 1, {"B.PHO"}, "b"},
+        {"A, les majuscules s'annoncent", touche::gauche, 0, {"A.PHO", "MAJUSCULES.PHO"}, "A"},
+        {"A encore, rien de plus", touche::debut, 0, {"A.PHO"}, "A"},
+        {"b, les minuscules s'annoncent", touche::droite, 1, {"B.PHO", "MINUSCULES.PHO"}, "b"},
+        {"fin de la ligne: le saut de ligne", touche::fin, 2, {"LIGNE.PHO"}, "b"},
+        {"é en minuscule, sans annonce", touche::droite, 4, {"E_AIGU.PHO"}, "é"},
+        {"la fin du texte: le silence", touche::droite, 5, {silence}, "é"},
     };
     Session session;
     session.Demarrer();
-    session.editeur->zone_texte.Remplacer_texte(U"Ab\r\n\xe9");
+    session.editeur->Zone().Remplacer_texte(U"Ab\r\n\xe9");
     session.Appuyer(touche::Fonction(8));
     session.Laisser_finir();
 
@@ -151,13 +150,12 @@ TEST(ScenarioMinuterie, LaLectureDitLeCaractereSousLeCurseurEtLesChangementsDeCa
         session.plateforme.fenetre.touches_en_attente = {"x", "y"};
 
         session.Appuyer(p.touche);
-        EXPECT_TRUE(session.editeur->annonceur.lecture_demandee);
+        EXPECT_TRUE(session.editeur->Parole().Lecture_demandee());
         session.Laisser_finir();
 
-        EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), p.curseur);
+        EXPECT_EQ(session.editeur->Zone().Position_curseur(), p.curseur);
         EXPECT_EQ(session.Entendu(), p.entendu);
         EXPECT_EQ(session.Gros_caractere(), p.legende);
-        EXPECT_EQ(session.editeur->annonceur.minuscule_dite, p.minuscule_dite);
         // The keys typed meanwhile are dropped once the reading has been started.
         Lignes attendu;
         for (const auto& clip : p.entendu) {
@@ -186,8 +184,8 @@ TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(U"abc");
-        session.editeur->zone_texte.Placer_curseur(c.curseur);
+        session.editeur->Zone().Remplacer_texte(U"abc");
+        session.editeur->Zone().Placer_curseur(c.curseur);
         session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
         session.Oublier();
@@ -202,20 +200,20 @@ TEST(ScenarioMinuterie, LaLectureDUneSelectionPartDeSonDebut) {
 TEST(ScenarioMinuterie, LaLectureAttendLaFinDuClipEnCoursEtLitLeCurseurDeCeMoment) {
     Session session;
     session.Demarrer();
-    session.editeur->zone_texte.Remplacer_texte(U"Ab\r\nc");
+    session.editeur->Zone().Remplacer_texte(U"Ab\r\nc");
     session.Appuyer(touche::Fonction(8));
     // Two arrows while "F8.PHO" still plays.
     session.Appuyer(touche::droite);
     session.Tic(3);
     EXPECT_EQ(session.Entendu(), Lignes{"F8.PHO"});
-    EXPECT_TRUE(session.editeur->annonceur.lecture_demandee);
+    EXPECT_TRUE(session.editeur->Parole().Lecture_demandee());
     session.Appuyer(touche::droite);
     // Back to the standard mode before the reading: it is made all the same.
     session.Appuyer(touche::Fonction(7));
 
     session.Laisser_finir();
     EXPECT_EQ(session.Entendu(), (Lignes{"F8.PHO", "F7.PHO", "LIGNE.PHO"}));
-    EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
+    EXPECT_FALSE(session.editeur->Parole().Lecture_demandee());
 }
 
 TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
@@ -237,7 +235,7 @@ TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(c.texte));
+        session.editeur->Zone().Remplacer_texte(Depuis_cp1252(c.texte));
         session.Appuyer(touche::Fonction(8));
         session.Laisser_finir();
         session.Oublier();
@@ -249,8 +247,14 @@ TEST(ScenarioMinuterie, LesCaracteresSansClipSeLisentEnSilenceSaufLOctet255) {
         EXPECT_EQ(session.Entendu(), c.entendu);
         EXPECT_EQ(session.Gros_caractere(), c.legende);
         EXPECT_EQ(session.plateforme.fenetre.touches_en_attente.empty(), c.touches_retirees);
-        EXPECT_TRUE(session.editeur->annonceur.minuscule_dite);
-        EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
+        EXPECT_FALSE(session.editeur->Parole().Lecture_demandee());
+        // The case announced is still the lower one: a small letter read next is not
+        // announced as such.
+        session.editeur->Zone().Remplacer_texte(U"b");
+        session.Oublier();
+        session.Appuyer(touche::debut);
+        session.Laisser_finir();
+        EXPECT_EQ(session.Entendu(), Lignes{"B.PHO"});
     }
 }
 
@@ -261,14 +265,14 @@ TEST(ScenarioMinuterie, ChaqueOuvertureEstRelacheeUneFoisSonClipFini) {
     session.Taper("Bonjour, le monde!");
     session.Appuyer(touche::Fonction(12));
     session.Tic(3);
-    EXPECT_FALSE(session.editeur->pilote.Son_termine());
-    EXPECT_GT(session.editeur->pilote.Ouvertures_en_cours(), 1u);
+    EXPECT_FALSE(session.editeur->Son().Son_termine());
+    EXPECT_GT(session.editeur->Son().Ouvertures_en_cours(), 1u);
 
     session.Laisser_finir();
 
-    EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
+    EXPECT_EQ(session.editeur->Son().Ouvertures_en_cours(), 0u);
     EXPECT_EQ(session.plateforme.wave.Ouvertures_non_fermees(), 0u);
-    EXPECT_TRUE(session.editeur->pilote.Son_termine());
+    EXPECT_TRUE(session.editeur->Son().Son_termine());
     // Each clip was heard to its end, and each opening closed once.
     EXPECT_EQ(session.plateforme.wave.tampons_coupes, 0u);
     EXPECT_EQ(session.plateforme.journal.Filtrer("wave open ").size(),

@@ -60,18 +60,15 @@ TEST(ScenarioProprietes, F12DitLongueurLigneEtColonne) {
         SCOPED_TRACE(testing::Message() << '"' << c.texte << "\" curseur " << c.curseur);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(c.texte), c.fin_de_ligne);
-        session.editeur->zone_texte.Placer_curseur(c.curseur);
+        session.editeur->Zone().Remplacer_texte(Depuis_cp1252(c.texte), c.fin_de_ligne);
+        session.editeur->Zone().Placer_curseur(c.curseur);
 
         session.Appuyer(touche::Fonction(12));
         session.Laisser_finir();
 
         EXPECT_EQ(session.Entendu(), Proprietes(c.longueur, c.ligne, c.colonne));
-        EXPECT_EQ(session.editeur->proprietes.position_curseur,
-                  static_cast<std::int32_t>(c.curseur) + 1);
-        EXPECT_EQ(session.editeur->proprietes.colonne, std::stoi(c.colonne));
         EXPECT_EQ(session.Texte(), c.texte);
-        EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), c.curseur);
+        EXPECT_EQ(session.editeur->Zone().Position_curseur(), c.curseur);
     }
 }
 
@@ -81,14 +78,13 @@ TEST(ScenarioProprietes, F12PartDuDebutDeLaSelection) {
         SCOPED_TRACE(testing::Message() << ancre << " -> " << curseur);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(U"AB\r\nCD");
-        session.editeur->zone_texte.Selectionner(ancre, curseur);
+        session.editeur->Zone().Remplacer_texte(U"AB\r\nCD");
+        session.editeur->Zone().Selectionner(ancre, curseur);
 
         session.Appuyer(touche::Fonction(12));
         session.Laisser_finir();
 
         EXPECT_EQ(session.Entendu(), Proprietes("6", "2", "2"));
-        EXPECT_EQ(session.editeur->proprietes.position_curseur, 3);
     }
 }
 

@@ -28,10 +28,10 @@ bool Laisser_finir_au_rythme_de_la_minuterie(Session& session) {
 }
 
 void Attendre_le_repos_complet(const Session& session) {
-    EXPECT_TRUE(session.editeur->pilote.Son_termine());
-    EXPECT_FALSE(session.editeur->annonceur.controle_fin);
-    EXPECT_FALSE(session.editeur->annonceur.lecture_demandee);
-    EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
+    EXPECT_TRUE(session.editeur->Son().Son_termine());
+    EXPECT_FALSE(session.editeur->Parole().Travail_en_attente());
+    EXPECT_FALSE(session.editeur->Parole().Lecture_demandee());
+    EXPECT_EQ(session.editeur->Son().Ouvertures_en_cours(), 0u);
     EXPECT_FALSE(session.editeur->Tic_necessaire());
 }
 
@@ -45,13 +45,13 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
         {"une lettre à la fin", [](Session& s) { s.Taper("a"); }, {"A.PHO"}},
         {"la zone refuse le texte",
          [](Session& s) {
-             s.editeur->zone_texte.Definir_limite(2);
+             s.editeur->Zone().Definir_limite(2);
              s.Taper("a");
          },
          {"A.PHO", "FIN_DU_TEXTE.PHO"}},
         {"vite, la dernière lettre refusée",
          [](Session& s) {
-             s.editeur->zone_texte.Definir_limite(3);
+             s.editeur->Zone().Definir_limite(3);
              s.Taper("ab");
          },
          {"A.PHO", "B.PHO", "FIN_DU_TEXTE.PHO"}},
@@ -60,7 +60,7 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
              s.Appuyer(touche::Fonction(8));
              s.Laisser_finir();
              s.Oublier();
-             s.editeur->zone_texte.Selectionner(0, 0);
+             s.editeur->Zone().Selectionner(0, 0);
              s.Appuyer(touche::droite);
          },
          {"Y.PHO"}},
@@ -69,7 +69,7 @@ TEST(ScenarioReposMinuterie, CeQuiSuitLesClipsSEntendCommeAvecUneMinuterieToujou
         SCOPED_TRACE(c.nom);
         Session session;
         session.Demarrer();
-        session.editeur->zone_texte.Remplacer_texte(U"xy");
+        session.editeur->Zone().Remplacer_texte(U"xy");
         c.geste(session);
         EXPECT_TRUE(session.plateforme.minuterie.Tourne());
 

@@ -73,7 +73,7 @@ TEST(ScenarioSonRefuse, ChaqueRefusSeDitUneFoisEtLEditeurContinue) {
         // The letter is heard, the text is full: the end-of-text clip is the one refused.
         {"la fin du texte",
          [](Session& s) {
-             s.editeur->zone_texte.Definir_limite(2);
+             s.editeur->Zone().Definir_limite(2);
              s.Taper("a");
          },
          [](Session& s) { Laisser_passer(s, 5); },
@@ -86,8 +86,8 @@ TEST(ScenarioSonRefuse, ChaqueRefusSeDitUneFoisEtLEditeurContinue) {
             SCOPED_TRACE(testing::Message() << r.nom << ", " << c.nom);
             Session session;
             session.Demarrer();
-            session.editeur->zone_texte.Remplacer_texte(U"xy");
-            session.editeur->zone_texte.Placer_curseur(2);
+            session.editeur->Zone().Remplacer_texte(U"xy");
+            session.editeur->Zone().Placer_curseur(2);
             c.preparer(session);
             session.Oublier();
 
@@ -111,7 +111,7 @@ TEST(ScenarioSonRefuse, ChaqueRefusSeDitUneFoisEtLEditeurContinue) {
 
             // The device plays again: the next key is taken and heard, no end of text.
             session.plateforme.wave.*r.echec = 0;
-            session.editeur->zone_texte.Definir_limite(std::nullopt);
+            session.editeur->Zone().Definir_limite(std::nullopt);
             session.Taper("b");
             session.Laisser_finir();
             const Lignes entendu = session.Entendu();

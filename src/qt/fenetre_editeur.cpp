@@ -129,7 +129,7 @@ QLabel& Fenetre_editeur::Label(Etiquette etiquette) const {
 
 void Fenetre_editeur::Relier(Editeur& editeur) {
     editeur_ = &editeur;
-    vue_->Relier(editeur.zone_texte, editeur);
+    vue_->Relier(editeur.Zone(), editeur);
     minuterie_.Sur_tic([this] { editeur_->Tic_minuterie(); });
     if (isVisible()) {
         Demarrer();

@@ -36,7 +36,7 @@ class ImpressionCups : public testing::Test {
 
     // Prints the text with F11 and gives what the queue wrote.
     std::string Imprimer(Session_cups& s, const std::string& texte) {
-        s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte));
+        s.session.editeur->Zone().Remplacer_texte(Depuis_cp1252(texte));
         s.session.Appuyer(f11);
         return ordonnanceur::Attendre_impression(deja_);
     }
@@ -97,7 +97,7 @@ TEST_F(ImpressionCups, SansImprimanteLaBoiteEtRienDImprime) {
         SCOPED_TRACE(c.nom);
         ordonnanceur::Effacer_sortie();
         Session_cups s;
-        s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte_accentue));
+        s.session.editeur->Zone().Remplacer_texte(Depuis_cp1252(texte_accentue));
         ASSERT_TRUE(std::string(c.panne) == "supprimer" ? ordonnanceur::Supprimer_file()
                                                         : ordonnanceur::Outil(c.panne));
 
@@ -105,7 +105,7 @@ TEST_F(ImpressionCups, SansImprimanteLaBoiteEtRienDImprime) {
 
         EXPECT_EQ(s.session.Boites(), Lignes{c.boite});
         EXPECT_TRUE(s.session.Entendu().empty());
-        EXPECT_TRUE(s.session.editeur->annonceur.touche_etendue);
+        EXPECT_TRUE(s.session.editeur->Parole().Touche_etendue());
         EXPECT_EQ(s.session.Texte(), texte_accentue);
         EXPECT_FALSE(ordonnanceur::Sortie_existe());
 
@@ -148,7 +148,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
         Imprimante_interrompue interrompue(reelle, avant_les_lignes);
         Session_cups s(interrompue);
         const int deja = ordonnanceur::Travaux_termines();
-        s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte_accentue));
+        s.session.editeur->Zone().Remplacer_texte(Depuis_cp1252(texte_accentue));
 
         s.session.Appuyer(f11);
 
@@ -173,7 +173,7 @@ TEST_F(ImpressionCups, OrdonnanceurArretePendantF11LaBoiteEtRienDePerdu) {
 // the scheduler goes on, the job given up on prints nothing, and the next F11 prints.
 TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     Session_cups s;
-    s.session.editeur->zone_texte.Remplacer_texte(Depuis_cp1252(texte_accentue));
+    s.session.editeur->Zone().Remplacer_texte(Depuis_cp1252(texte_accentue));
     {
         ordonnanceur::Ordonnanceur_fige fige;
         for (const auto& [plus_tot, plus_tard] :
@@ -199,7 +199,7 @@ TEST_F(ImpressionCups, OrdonnanceurFigeLaBoiteALaBornePuisRienDImprime) {
     const auto limite = Horloge::now() + marge;
     do {
         s.session.Oublier();
-        s.session.editeur->zone_texte.Remplacer_texte(U"ensuite");
+        s.session.editeur->Zone().Remplacer_texte(U"ensuite");
         deja_ = ordonnanceur::Travaux_termines();
         s.session.Appuyer(f11);
     } while (!s.session.Boites().empty() && Horloge::now() < limite);

@@ -131,16 +131,15 @@ void Carte_de_test::Changer(const std::string& nom, const std::vector<long>& val
 }
 
 void Politique_mixer::Demarrer() {
-    mixer.entree = Fonctions_mixer::Entree::ligne;
-    mixer.niveau_enregistrement = 100;
-    mixer.niveau_son = 1;
-    mixer.mixer_actif = 1;
+    mixer.Choisir_entree(Fonctions_mixer::Entree::ligne, 100);
+    mixer.Choisir_pas(1);
+    mixer.Activer();
     mixer.Preparer_mixer();
     mixer.Regler_volume();
 }
 
 void Politique_mixer::Pas(std::uint8_t niveau) {
-    mixer.niveau_son = niveau;
+    mixer.Choisir_pas(niveau);
     mixer.Regler_volume();
 }
 

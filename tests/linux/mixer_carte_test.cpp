@@ -71,7 +71,7 @@ TEST(MixerCarte, LePremierDemarrageRegleLaCarteEtLeDepartLaRendTelleQuelle) {
 
     // The recording source remembered is the line input's own recording line.
     Info_ligne source;
-    ASSERT_EQ(politique.carte.Ligne_par_id(politique.mixer.id_source_choisie, source), 0u);
+    ASSERT_EQ(politique.carte.Ligne_par_id(politique.mixer.Source_enregistrement(), source), 0u);
     EXPECT_EQ(source.type_composant, composant::source_ligne);
     EXPECT_EQ(source.nom_court, "Line");
 

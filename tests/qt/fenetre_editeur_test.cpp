@@ -36,7 +36,7 @@ class Fenetre_reliee : public testing::Test {
     void SetUp() override { session.Demarrer(); }
 
     Vue_texte_qt& Vue() { return session.fenetre.Vue(); }
-    std::string Texte() { return Vers_cp1252(session.editeur->zone_texte.Texte()); }
+    std::string Texte() { return Vers_cp1252(session.editeur->Zone().Texte()); }
     QString Gros_caractere() { return session.fenetre.Label(Etiquette::gros_caractere).text(); }
 
     essai::Editeur_sur_fenetre session;
@@ -90,7 +90,7 @@ TEST_F(Fenetre_reliee, Les_touches_tapees_atteignent_l_editeur_et_le_gros_caract
     Taper(Vue(), Qt::Key_B, "b");
     Taper(Vue(), Qt::Key_Left);
     EXPECT_EQ(Texte(), "a\r\nb");
-    EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), 3u);
+    EXPECT_EQ(session.editeur->Zone().Position_curseur(), 3u);
 }
 
 TEST_F(Fenetre_reliee, Une_lettre_composee_passe_par_le_seul_chemin_des_caracteres) {
@@ -115,7 +115,7 @@ TEST_F(Fenetre_reliee, Un_clic_place_le_curseur) {
     QMouseEvent clic(QEvent::MouseButtonPress, QPointF(0, 1), QPointF(0, 1), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Vue(), &clic);
-    EXPECT_EQ(session.editeur->zone_texte.Position_curseur(), 0u);
+    EXPECT_EQ(session.editeur->Zone().Position_curseur(), 0u);
 }
 
 // The flush drops what waits for the window when it starts, and nothing typed after.
@@ -143,9 +143,9 @@ TEST_F(Fenetre_reliee, Le_minuteur_fait_tourner_l_editeur) {
     // The letter's clip stays playing until the simulated card moves on; the tick then
     // notices its end.
     Taper(Vue(), Qt::Key_A, "a");
-    EXPECT_FALSE(session.editeur->pilote.Son_termine());
+    EXPECT_FALSE(session.editeur->Son().Son_termine());
     session.simule.wave.Avancer(1000);
-    EXPECT_TRUE(Attendre([this] { return session.editeur->pilote.Son_termine(); }));
+    EXPECT_TRUE(Attendre([this] { return session.editeur->Son().Son_termine(); }));
 }
 
 TEST_F(Fenetre_reliee, Trois_echap_ferment_la_fenetre_et_appellent_la_sortie) {

@@ -20,12 +20,12 @@ TEST(Minuterie_au_repos, S_arrete_apres_le_clip_et_repart_a_la_touche) {
     EXPECT_TRUE(minuterie.Est_active());
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(minuterie.Est_active());
-    EXPECT_FALSE(session.editeur->pilote.Son_termine());
+    EXPECT_FALSE(session.editeur->Son().Son_termine());
 
     session.simule.wave.Avancer(1000);
     EXPECT_TRUE(Attendre([&] { return !minuterie.Est_active(); }));
-    EXPECT_TRUE(session.editeur->pilote.Son_termine());
-    EXPECT_EQ(session.editeur->pilote.Ouvertures_en_cours(), 0u);
+    EXPECT_TRUE(session.editeur->Son().Son_termine());
+    EXPECT_EQ(session.editeur->Son().Ouvertures_en_cours(), 0u);
 }
 
 // A box opened while the timer rests still gets ticks, as it always did.

@@ -77,7 +77,7 @@ void Session::Laisser_finir() {
     // another clip, so the session is quiet once a tick leaves nothing playing.
     for (int essai = 0; essai < 100000; ++essai) {
         Tic();
-        if (editeur->pilote.Son_termine() && editeur->pilote.Ouvertures_en_cours() == 0) {
+        if (editeur->Son().Son_termine() && editeur->Son().Ouvertures_en_cours() == 0) {
             return;
         }
         plateforme.wave.Avancer(1);

@@ -44,7 +44,7 @@ class Session {
     void Oublier() { plateforme.journal.Effacer(); }
     const std::string& Gros_caractere() const;
     // The text in code page 1252, a character that the page lacks as '?'.
-    std::string Texte() const { return Vers_cp1252(editeur->zone_texte.Texte()); }
+    std::string Texte() const { return Vers_cp1252(editeur->Zone().Texte()); }
 
     Dossier_temporaire dossier;
     simulation::Plateforme_simulee plateforme;

@@ -6,7 +6,7 @@ namespace okavire {
 // movement keys, Delete and the volume key. The text area does not see Caps Lock, nor a
 // key that is not spoken (a letter's key-down: its character comes next).
 void Editeur::Appui_touche_etendue(std::uint16_t& virtuelle) {
-    annonceur.touche_etendue = true;
+    annonceur_.Recevoir_touche_etendue();
     if (const auto code = Code_de_touche(virtuelle)) {
         Traiter_touche(*code);
     } else {
@@ -16,20 +16,16 @@ void Editeur::Appui_touche_etendue(std::uint16_t& virtuelle) {
         virtuelle = 0;
     }
     if (virtuelle == touche::shift) {
-        annonceur.mode_majuscule = false;
+        annonceur_.Quitter_majuscules();
     }
 }
 
 // A typed character reaches the text area unless it was consumed; the correction is
 // handed on as Backspace.
 void Editeur::Appui_touche(std::uint8_t& touche) {
-    annonceur.touche_etendue = false;
+    annonceur_.Recevoir_caractere();
     const std::uint8_t resultat = Traiter_touche(touche);
     touche = resultat == code_parole::correction ? touche::retour_arriere : resultat;
-}
-
-void Editeur::Relachement_touche_etendue(std::uint16_t& touche) {
-    touche = 0;
 }
 
 // The code of a typed character or of a key-down: Escapes counted, the command done,
@@ -38,11 +34,11 @@ void Editeur::Relachement_touche_etendue(std::uint16_t& touche) {
 // be said, else 0. Backspace typed while speech waits is thus lost, as are the characters
 // that are not spoken.
 std::uint8_t Editeur::Traiter_touche(std::uint8_t code) {
-    const bool etendue = annonceur.touche_etendue;
+    const bool etendue = annonceur_.Touche_etendue();
     std::uint8_t resultat = 0;
     if (!etendue) {
         resultat = Classer_touche(code) ? code : 0;
-        if (code == touche::retour_arriere && annonceur.file_parole.empty()) {
+        if (code == touche::retour_arriere && annonceur_.File_vide()) {
             resultat = code_parole::correction;
         }
     }
@@ -54,13 +50,13 @@ std::uint8_t Editeur::Traiter_touche(std::uint8_t code) {
         return resultat;
     }
     if (etendue) {
-        commandes.Executer_commande(code);
+        commandes_.Executer_commande(code);
         resultat = code;
     }
     if (resultat != 0) {
-        annonceur.Dire(resultat);
+        annonceur_.Dire(resultat);
         if (resultat == code_parole::f12) {
-            proprietes.Dire_proprietes();
+            proprietes_.Dire_proprietes();
         }
     }
     return resultat;
@@ -74,12 +70,12 @@ bool Editeur::Sequence_echap(std::uint8_t code) {
     }
     ++echappements;
     if (echappements == 1) {
-        annonceur.Jouer_clip(Clip::echap);
+        annonceur_.Jouer_clip(Clip::echap);
         return true;
     }
     if (echappements == 2) {
-        zone_texte.Remplacer_texte(U"");
-        annonceur.Jouer_clip(Clip::effacement_du_texte);
+        zone_texte_.Remplacer_texte(U"");
+        annonceur_.Jouer_clip(Clip::effacement_du_texte);
         return true;
     }
     return false;
@@ -92,7 +88,7 @@ bool Editeur::Classer_touche(std::uint8_t caractere) {
         return false;
     }
     if (caractere != code_parole::echap) {
-        annonceur.Armer_controle_fin(zone_texte.Longueur());
+        annonceur_.Armer_controle_fin(zone_texte_.Longueur());
     }
     return true;
 }

@@ -35,10 +35,10 @@ void Commandes::Executer_commande(std::uint8_t code) {
         Ajouter_copie_disquette(disquette + mantisse + ".TXT");
         break;
     case f7:
-        annonceur_.mode = Mode_lecture::standard;
+        annonceur_.Choisir_mode(Mode_lecture::standard);
         break;
     case f8:
-        annonceur_.mode = Mode_lecture::lecture;
+        annonceur_.Choisir_mode(Mode_lecture::lecture);
         break;
     case f9:
         Ajouter_au_texte(Depuis_cp1252(fichiers_.Lire_texte(fichier_mantisse).value_or("")));
@@ -49,13 +49,13 @@ void Commandes::Executer_commande(std::uint8_t code) {
     case f11:
         Imprimer_texte();
         // Its code is then announced as a character's: it clears the giant glyph alike.
-        annonceur_.touche_etendue = false;
+        annonceur_.Recevoir_caractere();
         break;
     case son:
-        Pas_de_volume_suivant();
+        mixer_.Passer_au_pas_suivant();
         break;
     case alt:
-        annonceur_.dire_shift = !annonceur_.dire_shift;
+        annonceur_.Basculer_dire_shift();
         break;
     default:
         break;
@@ -141,13 +141,9 @@ void Commandes::Changer_mantisse() {
     mantisse = texte;
 }
 
-// Steps 1 (loudest) to 6 (softest), wrapping back to the loudest; heard at the new level.
-void Commandes::Pas_de_volume_suivant() {
-    std::uint8_t& niveau = mixer_.niveau_son;
-    if (niveau >= 1 && niveau <= 6) {
-        niveau = niveau == 6 ? 1 : static_cast<std::uint8_t>(niveau + 1);
-    }
-    mixer_.Regler_volume();
+// The stem read at start-up: the whole content of its file, line breaks included.
+void Commandes::Charger_mantisse() {
+    mantisse = fichiers_.Lire_fichier(fichier_mantisse);
 }
 
 } // namespace okavire

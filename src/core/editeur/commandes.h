@@ -26,10 +26,10 @@ class Commandes {
 
     // The command of a key-down's speech code; the other codes do nothing.
     void Executer_commande(std::uint8_t code);
-
-    std::string mantisse; // stem of the text file names
-    // The encoding of the file the text came from, in which F2 and F5 write it.
-    Codage_fichier codage_texte = Codage_fichier::cp1252;
+    // Start-up: the stem is read from its file.
+    void Charger_mantisse();
+    const std::string& Mantisse() const { return mantisse; }
+    Codage_fichier Codage_texte() const { return codage_texte; }
 
   private:
     void Charger_texte(const std::string& nom);
@@ -39,7 +39,6 @@ class Commandes {
     void Sauver_deux_generations();
     void Sauver_sur_disquette();
     void Changer_mantisse();
-    void Pas_de_volume_suivant();
     void Imprimer_texte();
 
     Zone_texte& zone_texte_;
@@ -48,6 +47,10 @@ class Commandes {
     Annonceur& annonceur_;
     Vue_texte& vue_texte_;
     Imprimante& imprimante_;
+
+    std::string mantisse; // stem of the text file names
+    // The encoding of the file the text came from, in which F2 and F5 write it.
+    Codage_fichier codage_texte = Codage_fichier::cp1252;
 };
 
 } // namespace okavire

@@ -12,21 +12,20 @@ void Editeur::Demarrer() {
     }
     demarre_ = true;
     Afficher_identite();
-    haut_parleur.Calibrer_attente();
-    haut_parleur.Detecter_plateforme();
-    carte_presente = pilote.Verifier_carte_son();
+    haut_parleur_.Calibrer_attente();
+    haut_parleur_.Detecter_plateforme();
+    carte_presente = pilote_.Verifier_carte_son();
     if (!carte_presente) {
         plateforme_.fenetre.Fermer();
         return;
     }
-    mixer.entree = Fonctions_mixer::Entree::ligne;
-    mixer.niveau_enregistrement = 100;
-    mixer.niveau_son = 1;
-    mixer.mixer_actif = 1;
-    mixer.Preparer_mixer();
-    mixer.Regler_volume();
-    wave.frequence_echantillonnage = 11025;
-    wave.echantillons_8_bits = 1;
+    mixer_.Choisir_entree(Fonctions_mixer::Entree::ligne, 100);
+    mixer_.Choisir_pas(1);
+    mixer_.Activer();
+    mixer_.Preparer_mixer();
+    mixer_.Regler_volume();
+    wave_.frequence_echantillonnage = 11025;
+    wave_.echantillons_8_bits = 1;
     ecran_veille = plateforme_.ecran_veille.Est_actif();
     if (ecran_veille) {
         plateforme_.ecran_veille.Definir_actif(false);
@@ -36,10 +35,9 @@ void Editeur::Demarrer() {
 }
 
 void Editeur::Charger_sons() {
-    banque.Charger([this](const std::string& nom) { return fichiers.Lire_fichier(nom); });
-    commandes.mantisse = fichiers.Lire_fichier("FICHIER.FIC");
-    proprietes.Reprendre_au_depart();
-    annonceur.Reprendre_au_depart(plateforme_.fenetre);
+    banque_.Charger([this](const std::string& nom) { return fichiers_.Lire_fichier(nom); });
+    commandes_.Charger_mantisse();
+    annonceur_.Reprendre_au_depart(plateforme_.fenetre);
     plateforme_.vue_texte.Prendre_focus();
 }
 
@@ -47,15 +45,15 @@ void Editeur::Charger_sons() {
 // saver and the mixer are put back; nothing is saved.
 void Editeur::Quitter() {
     parti_ = true;
-    annonceur.Jouer_clip(Clip::abandon);
-    annonceur.lecture_demandee = false;
+    annonceur_.Jouer_clip(Clip::abandon);
+    annonceur_.Abandonner_lecture();
     echappements = 0;
     plateforme_.minuterie.Desactiver();
     plateforme_.fenetre.Rafraichir();
     if (ecran_veille) {
         plateforme_.ecran_veille.Definir_actif(true);
     }
-    mixer.Restaurer_mixer();
+    mixer_.Restaurer_mixer();
     plateforme_.fenetre.Fermer();
 }
 
@@ -67,12 +65,12 @@ void Editeur::Terminer() {
         return;
     }
     parti_ = true;
-    annonceur.lecture_demandee = false;
+    annonceur_.Abandonner_lecture();
     plateforme_.minuterie.Desactiver();
     if (ecran_veille) {
         plateforme_.ecran_veille.Definir_actif(true);
     }
-    mixer.Restaurer_mixer();
+    mixer_.Restaurer_mixer();
 }
 
 void Editeur::Afficher_identite() {

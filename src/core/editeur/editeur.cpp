@@ -5,15 +5,15 @@
 namespace okavire {
 
 Editeur::Editeur(Plateforme& plateforme)
-    : zone_texte(plateforme.mesure, largeur_zone_texte, hauteur_zone_texte),
-      haut_parleur(plateforme.version, plateforme.bip, plateforme.ports, plateforme.horloge),
-      fichiers(haut_parleur, plateforme.boite), wave(plateforme.wave, plateforme.boite),
-      pilote(wave, haut_parleur, plateforme.boite),
-      mixer(plateforme.mixer, haut_parleur, plateforme.boite),
-      annonceur(zone_texte, banque, pilote, plateforme.etiquettes),
-      proprietes(zone_texte, annonceur, haut_parleur),
-      commandes(zone_texte, fichiers, mixer, annonceur, plateforme.vue_texte,
-                plateforme.imprimante),
+    : zone_texte_(plateforme.mesure, largeur_zone_texte, hauteur_zone_texte),
+      haut_parleur_(plateforme.version, plateforme.bip, plateforme.ports, plateforme.horloge),
+      fichiers_(haut_parleur_, plateforme.boite), wave_(plateforme.wave, plateforme.boite),
+      pilote_(wave_, haut_parleur_, plateforme.boite),
+      mixer_(plateforme.mixer, haut_parleur_, plateforme.boite),
+      annonceur_(zone_texte_, banque_, pilote_, plateforme.etiquettes),
+      proprietes_(zone_texte_, annonceur_, haut_parleur_),
+      commandes_(zone_texte_, fichiers_, mixer_, annonceur_, plateforme.vue_texte,
+                 plateforme.imprimante),
       plateforme_(plateforme) {}
 
 // Each key may start a clip or arm the timer's work: the timer is woken after each.
@@ -23,7 +23,7 @@ void Editeur::Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modi
     try {
         Appui_touche_etendue(touche_virtuelle);
         if (touche_virtuelle != 0) {
-            zone_texte.Recevoir_touche(touche_virtuelle, modificateurs);
+            zone_texte_.Recevoir_touche(touche_virtuelle, modificateurs);
         }
     } catch (const Erreur_plateforme& erreur) {
         plateforme_.boite.Afficher_erreur_plateforme(erreur.what());
@@ -34,13 +34,13 @@ void Editeur::Touche_enfoncee(std::uint16_t touche_virtuelle, Modificateurs modi
 void Editeur::Caractere_recu(std::uint8_t caractere) {
     Appui_touche(caractere);
     if (caractere != 0) {
-        zone_texte.Recevoir_caractere(caractere);
+        zone_texte_.Recevoir_caractere(caractere);
     }
     Adapter_minuterie();
 }
 
-void Editeur::Touche_relachee(std::uint16_t touche_virtuelle) {
-    Relachement_touche_etendue(touche_virtuelle);
+// No key release is acted upon: the text area is never given one.
+void Editeur::Touche_relachee(std::uint16_t /*touche_virtuelle*/) {
     Adapter_minuterie();
 }
 

@@ -46,27 +46,31 @@ class Editeur : public Recepteur_touches {
     // after leaving.
     void Terminer();
 
-    // The text area's three key handlers. Each consumes its key by setting it to 0.
-    void Appui_touche_etendue(std::uint16_t& touche);
-    void Appui_touche(std::uint8_t& touche);
-    void Relachement_touche_etendue(std::uint16_t& touche);
-
-    Zone_texte zone_texte;
-    Fonctions_haut_parleur haut_parleur;
-    Fonctions_fichiers fichiers;
-    Fonctions_wave wave;
-    Pilote_son pilote;
-    Fonctions_mixer mixer;
-    Banque_sons banque;
-    Annonceur annonceur;
-    Proprietes proprietes;
-    Commandes commandes;
-
-    std::uint8_t echappements = 0; // Escapes typed in a row, up to the third that leaves
-    bool carte_presente = false;   // the sound-card check passed
-    bool ecran_veille = false;     // the screen saver was active at start
+    // The text area's model, which the window's view shows and edits.
+    Zone_texte& Zone() { return zone_texte_; }
+    const Zone_texte& Zone() const { return zone_texte_; }
+    // What is heard: the clip playing, the openings of the sound not yet returned.
+    const Pilote_son& Son() const { return pilote_; }
+    // The speech queue and its rules, and the timer's work pending.
+    const Annonceur& Parole() const { return annonceur_; }
+    // The voice loaded at start-up.
+    const Banque_sons& Voix() const { return banque_; }
+    // The stem of the text file names, and the encoding in which F2 and F5 write the text.
+    const std::string& Mantisse() const { return commandes_.Mantisse(); }
+    Codage_fichier Codage_texte() const { return commandes_.Codage_texte(); }
+    // The user's volume step, 1 (loudest) to 6.
+    std::uint8_t Niveau_son() const { return mixer_.Niveau_son(); }
+    // The result of the start-up's sound-card check, and whether the screen saver was
+    // active at start (the leaving switches it on again).
+    bool Carte_presente() const { return carte_presente; }
+    bool Ecran_veille_au_depart() const { return ecran_veille; }
+    // Escapes typed in a row, up to the third that leaves.
+    std::uint8_t Echappements() const { return echappements; }
 
   private:
+    // The text area's key handlers: each consumes its key by setting it to 0.
+    void Appui_touche_etendue(std::uint16_t& touche);
+    void Appui_touche(std::uint8_t& touche);
     std::uint8_t Traiter_touche(std::uint8_t code);
     bool Classer_touche(std::uint8_t caractere);
     bool Sequence_echap(std::uint8_t code);
@@ -75,6 +79,21 @@ class Editeur : public Recepteur_touches {
     void Charger_sons();
     void Quitter();
     void Afficher_identite();
+
+    Zone_texte zone_texte_;
+    Fonctions_haut_parleur haut_parleur_;
+    Fonctions_fichiers fichiers_;
+    Fonctions_wave wave_;
+    Pilote_son pilote_;
+    Fonctions_mixer mixer_;
+    Banque_sons banque_;
+    Annonceur annonceur_;
+    Proprietes proprietes_;
+    Commandes commandes_;
+
+    std::uint8_t echappements = 0; // Escapes typed in a row, up to the third that leaves
+    bool carte_presente = false;   // the sound-card check passed
+    bool ecran_veille = false;     // the screen saver was active at start
 
     Plateforme& plateforme_;
     bool demarre_ = false;

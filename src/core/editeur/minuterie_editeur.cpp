@@ -11,8 +11,8 @@ void Editeur::Tic_minuterie() {
 }
 
 bool Editeur::Tic_necessaire() const {
-    return !pilote.Son_termine() || pilote.Ouvertures_en_cours() > 0 || pilote.Appel_en_cours() ||
-           annonceur.Travail_en_attente();
+    return !pilote_.Son_termine() || pilote_.Ouvertures_en_cours() > 0 ||
+           pilote_.Appel_en_cours() || annonceur_.Travail_en_attente();
 }
 
 // Waking a timer that already ticks costs nothing, and neither brings back a timer that
@@ -30,19 +30,19 @@ void Editeur::Adapter_minuterie() {
 // the text yet, and a clip started from here, refused in turn, would open a box of its own
 // inside the first one, and so on without end.
 void Editeur::Executer_tic() {
-    pilote.Ramasser_ouvertures();
-    if (!pilote.Son_termine()) {
-        pilote.Verifier_fin_son();
-        if (!pilote.Son_termine()) {
+    pilote_.Ramasser_ouvertures();
+    if (!pilote_.Son_termine()) {
+        pilote_.Verifier_fin_son();
+        if (!pilote_.Son_termine()) {
             return;
         }
     }
-    if (pilote.Appel_en_cours()) {
+    if (pilote_.Appel_en_cours()) {
         return;
     }
-    annonceur.Controler_fin_du_texte();
-    if (annonceur.lecture_demandee) {
-        annonceur.Lire_sous_curseur();
+    annonceur_.Controler_fin_du_texte();
+    if (annonceur_.Lecture_demandee()) {
+        annonceur_.Lire_sous_curseur();
     }
 }
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/haut_parleur/fonctions_haut_parleur.h"
 #include "core/mixer/fonctions_mixer_donnees.h"
+#include "core/mixer/fonctions_mixer_primitives.h"
 #include "core/plateforme/boite_message.h"
 #include "core/plateforme/peripherique_mixer.h"
 
@@ -20,7 +20,24 @@ class Fonctions_mixer {
   public:
     Fonctions_mixer(Peripherique_mixer& mixer, Fonctions_haut_parleur& haut_parleur,
                     Boite_message& boite)
-        : mixer_(mixer), haut_parleur_(haut_parleur), boite_(boite) {}
+        : primitives_(mixer), haut_parleur_(haut_parleur), boite_(boite) {}
+
+    // The input recorded.
+    enum class Entree : std::uint8_t { ligne, microphone };
+
+    // Start-up, before the first set-up: the input recorded and its recording level.
+    void Choisir_entree(Entree choisie, std::int32_t niveau) {
+        entree = choisie;
+        niveau_enregistrement = niveau;
+    }
+    // Until the start-up switches the mixer on, the set-up and the restore do nothing.
+    void Activer() { mixer_actif = 1; }
+    // The user's volume step, 1 (loudest) to 6, that Regler_volume sets; another value
+    // keeps the last percentage.
+    void Choisir_pas(std::uint8_t niveau) { niveau_son = niveau; }
+    // The volume key: the next step, 6 wrapping back to the loudest, set at once.
+    void Passer_au_pas_suivant();
+    std::uint8_t Niveau_son() const { return niveau_son; }
 
     // Start-up: master level 20 %, and the user told when there is no mixer or no speakers.
     void Preparer_mixer();
@@ -29,80 +46,13 @@ class Fonctions_mixer {
     // Puts back the values saved by the first set-up.
     void Restaurer_mixer();
 
-    // The primitives: each makes one mixer call and keeps its result in dernier_resultat.
-    // They work only between Allouer_structures and Liberer_structures.
-    void Allouer_structures();
-    void Liberer_structures();
-    bool Structures_allouees() const { return structures_ != nullptr; }
-    void Nombre_mixers(std::uint16_t& n);
-    void Trouver_haut_parleurs(std::uint32_t& destination, std::uint32_t& sources);
-    void Lire_source(std::uint32_t destination, std::uint32_t source, std::uint32_t& nombre,
-                     std::uint32_t& type, std::uint32_t& id, std::string& nom,
-                     std::uint32_t& canaux);
-    void Trouver_ligne(std::uint32_t type, std::uint32_t& id, std::uint32_t& nombre,
-                       std::uint32_t& canaux, std::uint8_t& trouvee);
-    void Lire_ligne(std::uint32_t id, std::uint32_t& nombre, std::uint32_t& canaux,
-                    std::uint8_t& trouvee);
-    void Lire_type_ligne(std::uint32_t id, std::uint32_t& type, std::uint32_t& nombre,
-                         std::string& nom);
-    void Lire_controles(std::uint32_t id, std::uint16_t n);
-    void Ecrire_muet(std::uint32_t controle, std::uint8_t valeur);
-    void Lire_muet(std::uint32_t controle, std::uint8_t& valeur);
-    void Ecrire_volume(std::uint32_t controle, std::uint32_t pourcentage_1,
-                       std::uint32_t pourcentage_2, std::uint32_t minimum, std::uint32_t maximum);
-    void Lire_volume(std::uint32_t controle, std::uint32_t& valeur_1, std::uint32_t& valeur_2);
-    void Remettre_volume(std::uint32_t controle, std::uint32_t canaux, std::uint32_t valeur_1,
-                         std::uint32_t valeur_2);
-    void Lire_noms_elements(std::uint32_t controle, std::uint32_t elements, bool uniforme,
-                            std::array<std::uint32_t, MAX_CONTROLES>& ids);
-    void Ecrire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
-                        std::uint32_t elements, std::uint8_t valeur);
-    void Lire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
-                      std::uint32_t elements, std::uint8_t& valeur);
-
-    // The input recorded.
-    enum class Entree : std::uint8_t { ligne, microphone };
-
-    // Switch and set-up parameters.
-    std::uint8_t niveau_son = 32; // the user's volume step, 1 (loudest) to 6; blank before start-up
-    Entree entree = Entree::ligne;
-    std::uint8_t mixer_actif = 0;
-    std::int32_t volume_gauche = 0;
-    std::int32_t volume_droit = 0;
-    std::int32_t volume_entree_gauche = 0;
-    std::int32_t volume_entree_droit = 0;
-    std::int32_t niveau_haut_parleurs = 0;
-    std::int32_t niveau_enregistrement = 0;
-    std::uint16_t volume_wave = 100;
-
-    // Results of the last set-up.
-    std::uint8_t mixer_trouve = 0;
-    std::uint8_t haut_parleurs_trouves = 0;
-    std::uint8_t sortie_wave_trouvee = 0;
-    std::uint8_t entree_trouvee = 0;
-    std::uint8_t enregistrement_trouve = 0;
-    std::uint8_t source_choisie = 0;
-    std::uint8_t source_memorisee = 0;
-    std::uint32_t id_source_choisie = 0;
-
-    // The current line and the last call's result.
-    std::uint16_t dernier_resultat = 0;
-    std::uint32_t id_ligne = 0;
-    std::uint32_t nombre_controles = 0;
-    std::uint32_t nombre_canaux = 0;
-    std::uint8_t ligne_trouvee = 0;
-    std::array<Info_controle, MAX_CONTROLES> table_controles{};
-    std::array<std::uint32_t, MAX_CONTROLES> id_elements{};
+    // Whether the mixer's call buffers exist: only during one set-up or restore.
+    bool Structures_allouees() const { return primitives_.Structures_allouees(); }
+    // The line of the recording source switched on last, by this run or an earlier one.
+    std::uint32_t Source_enregistrement() const { return id_source_choisie; }
 
   private:
     using Regle = std::function<void(const Info_controle&)>;
-
-    Structures_appel& Appel();
-    void Noter_resultat(Resultat_mixer resultat);
-    void Envoyer_volume(std::uint32_t controle, std::uint32_t canaux);
-    std::uint32_t Canaux_liste(bool uniforme, std::uint32_t elements) const;
-    Resultat_mixer Echanger_element(std::uint32_t controle, bool uniforme, std::uint32_t elements,
-                                    bool ecriture);
 
     // Set-up.
     void Configurer_mixer();
@@ -136,10 +86,34 @@ class Fonctions_mixer {
     void Remettre(const Reglage_sauve& sauve);
     void Remettre_elements(const Info_controle& liste, const Elements_sauves& sauve);
 
-    Peripherique_mixer& mixer_;
+    Primitives_mixer primitives_;
     Fonctions_haut_parleur& haut_parleur_;
     Boite_message& boite_;
-    std::unique_ptr<Structures_appel> structures_;
+
+    // Set-up parameters.
+    std::uint8_t niveau_son = 32; // the user's volume step, 1 (loudest) to 6; blank before start-up
+    Entree entree = Entree::ligne;
+    std::uint8_t mixer_actif = 0;
+    std::int32_t volume_gauche = 0;
+    std::int32_t volume_droit = 0;
+    std::int32_t volume_entree_gauche = 0;
+    std::int32_t volume_entree_droit = 0;
+    std::int32_t niveau_haut_parleurs = 0;
+    std::int32_t niveau_enregistrement = 0;
+    std::uint16_t volume_wave = 100;
+
+    // What the last set-up found, which it reports to the user.
+    std::uint8_t mixer_trouve = 0;
+    std::uint8_t haut_parleurs_trouves = 0;
+    // The recording source remembered: one was switched on, and its line.
+    std::uint8_t source_memorisee = 0;
+    std::uint32_t id_source_choisie = 0;
+
+    // The line being set and its list items.
+    std::uint32_t id_ligne = 0;
+    std::uint32_t nombre_controles = 0;
+    std::uint8_t ligne_trouvee = 0;
+    std::array<std::uint32_t, MAX_CONTROLES> id_elements{};
 
     // The speakers destination's sources, searched for the input by name.
     std::uint32_t destination_hp_ = 0;

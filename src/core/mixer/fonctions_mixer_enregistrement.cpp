@@ -15,8 +15,7 @@ bool Est_liste(std::uint32_t type) {
 } // namespace
 
 void Fonctions_mixer::Regler_enregistrement() {
-    enregistrement_trouve = Trouver_ligne_courante(composant::destination_enregistrement) ? 1 : 0;
-    if (enregistrement_trouve == 0) {
+    if (!Trouver_ligne_courante(composant::destination_enregistrement)) {
         return;
     }
     Visiter_ligne(id_ligne, nombre_controles, [this](const Info_controle& controle) {
@@ -34,11 +33,12 @@ void Fonctions_mixer::Choisir_source(const Info_controle& liste) {
     if (!Liste_tient(liste)) {
         return;
     }
-    Lire_noms_elements(liste.identifiant, liste.elements, liste.uniforme, id_elements);
+    primitives_.Lire_noms_elements(liste.identifiant, liste.elements, liste.uniforme, id_elements);
     const bool ligne_vue = Sauver_elements_enregistrement(liste);
     for (std::uint32_t i = 1; i <= liste.elements; ++i) {
         const bool choisi = Element_choisi(id_elements[i - 1], ligne_vue);
-        Ecrire_element(liste.identifiant, i, liste.uniforme, liste.elements, choisi ? 1 : 0);
+        primitives_.Ecrire_element(liste.identifiant, i, liste.uniforme, liste.elements,
+                                   choisi ? 1 : 0);
         if (choisi) {
             source_memorisee = 1;
             id_source_choisie = id_elements[i - 1];
@@ -52,13 +52,13 @@ bool Fonctions_mixer::Sauver_elements_enregistrement(const Info_controle& liste)
     bool ligne_vue = false;
     for (std::uint32_t i = 1; i <= liste.elements; ++i) {
         if (sauve_elements_enregistrement.a_sauver == 1) {
-            Lire_element(liste.identifiant, i, liste.uniforme, liste.elements,
-                         sauve_elements_enregistrement.valeurs[i - 1]);
+            primitives_.Lire_element(liste.identifiant, i, liste.uniforme, liste.elements,
+                                     sauve_elements_enregistrement.valeurs[i - 1]);
         }
         std::uint32_t type = 0;
         std::uint32_t nombre = 0;
         std::string nom;
-        Lire_type_ligne(id_elements[i - 1], type, nombre, nom);
+        primitives_.Lire_type_ligne(id_elements[i - 1], type, nombre, nom);
         if (!Entree_est_micro() && type == composant::source_ligne) {
             ligne_vue = true;
         }
@@ -74,7 +74,7 @@ bool Fonctions_mixer::Element_choisi(std::uint32_t id, bool ligne_vue) {
     std::uint32_t type = 0;
     std::uint32_t nombre = 0;
     std::string nom;
-    Lire_type_ligne(id, type, nombre, nom);
+    primitives_.Lire_type_ligne(id, type, nombre, nom);
     if (Entree_est_micro()) {
         return type == composant::source_microphone;
     }
@@ -88,11 +88,9 @@ bool Fonctions_mixer::Element_choisi(std::uint32_t id, bool ligne_vue) {
 // The input remembered by this run or an earlier one gets its recording volume.
 void Fonctions_mixer::Regler_source_enregistrement() {
     if (source_memorisee != 1) {
-        source_choisie = 0;
         return;
     }
-    source_choisie = 1;
-    Lire_ligne(id_source_choisie, nombre_controles, nombre_canaux, ligne_trouvee);
+    primitives_.Lire_ligne(id_source_choisie, nombre_controles, ligne_trouvee);
     if (ligne_trouvee != 1) {
         return;
     }

@@ -12,19 +12,17 @@ void Fonctions_mixer::Sauver(Muet_sauve& sauve, const Info_controle& controle) {
     sauve.present = 1;
     sauve.id_ligne = id_ligne;
     sauve.nombre_controles = nombre_controles;
-    Lire_muet(controle.identifiant, sauve.valeur);
+    primitives_.Lire_muet(controle.identifiant, sauve.valeur);
     sauve.a_sauver = 0;
 }
 
 void Fonctions_mixer::Regler_entree() {
-    entree_trouvee = 0;
     const std::uint32_t type =
         Entree_est_micro() ? composant::source_microphone : composant::source_ligne;
     if (!Trouver_ligne_courante(type)) {
         Chercher_entree_par_nom();
         return;
     }
-    entree_trouvee = 1;
     Visiter_ligne(id_ligne, nombre_controles,
                   [this](const Info_controle& controle) { Regler_entree_trouvee(controle); });
 }
@@ -32,20 +30,19 @@ void Fonctions_mixer::Regler_entree() {
 // A card may show its line input or microphone only as an auxiliary source of the speakers,
 // named "Line-In" or "Mic". Every such source is handled.
 void Fonctions_mixer::Chercher_entree_par_nom() {
-    Trouver_haut_parleurs(destination_hp_, sources_hp_);
-    if (dernier_resultat != 0) {
+    primitives_.Trouver_haut_parleurs(destination_hp_, sources_hp_);
+    if (primitives_.Dernier_resultat() != 0) {
         return;
     }
     const char premiere = Entree_est_micro() ? 'M' : 'L';
     const std::uint32_t sources = sources_hp_;
     for (std::uint32_t source = 0; source < sources; ++source) {
-        Lire_source(destination_hp_, source, nombre_controles, type_source_, id_ligne, nom_source_,
-                    nombre_canaux);
-        if (dernier_resultat != 0 || type_source_ != composant::source_auxiliaire ||
+        primitives_.Lire_source(destination_hp_, source, nombre_controles, type_source_, id_ligne,
+                                nom_source_);
+        if (primitives_.Dernier_resultat() != 0 || type_source_ != composant::source_auxiliaire ||
             !Lettre_est(nom_source_, 0, premiere) || !Lettre_est(nom_source_, 1, 'I')) {
             continue;
         }
-        entree_trouvee = 1;
         Visiter_ligne(id_ligne, nombre_controles,
                       [this](const Info_controle& controle) { Regler_entree_trouvee(controle); });
     }
@@ -54,7 +51,7 @@ void Fonctions_mixer::Chercher_entree_par_nom() {
 void Fonctions_mixer::Regler_entree_trouvee(const Info_controle& controle) {
     if (controle.type == type_controle::muet) {
         Sauver(sauve_muet_entree, controle);
-        Ecrire_muet(controle.identifiant, 1);
+        primitives_.Ecrire_muet(controle.identifiant, 1);
     } else if (controle.type == type_controle::volume) {
         Sauver(sauve_volume_entree, controle);
         Ecrire_pourcentages(controle, volume_entree_gauche, volume_entree_droit);
@@ -70,7 +67,7 @@ void Fonctions_mixer::Regler_autre_entree() {
     Visiter_ligne(id_ligne, nombre_controles, [this](const Info_controle& controle) {
         if (controle.type == type_controle::muet) {
             Sauver(sauve_muet_autre_entree, controle);
-            Ecrire_muet(controle.identifiant, 1);
+            primitives_.Ecrire_muet(controle.identifiant, 1);
         }
     });
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/mixer/fonctions_mixer.h"
+#include "core/mixer/fonctions_mixer_primitives.h"
 
 namespace okavire {
 namespace {
@@ -13,30 +13,30 @@ std::uint32_t Plafonner(std::uint32_t nombre_controles) {
 
 } // namespace
 
-void Fonctions_mixer::Allouer_structures() {
+void Primitives_mixer::Allouer_structures() {
     structures_ = std::make_unique<Structures_appel>();
 }
 
-void Fonctions_mixer::Liberer_structures() {
+void Primitives_mixer::Liberer_structures() {
     structures_.reset();
 }
 
-Structures_appel& Fonctions_mixer::Appel() {
+Structures_appel& Primitives_mixer::Appel() {
     if (!structures_) {
         throw std::logic_error("mixer call outside a set-up or restore run");
     }
     return *structures_;
 }
 
-void Fonctions_mixer::Noter_resultat(Resultat_mixer resultat) {
+void Primitives_mixer::Noter_resultat(Resultat_mixer resultat) {
     dernier_resultat = static_cast<std::uint16_t>(resultat & 0xFFFF);
 }
 
-void Fonctions_mixer::Nombre_mixers(std::uint16_t& n) {
+void Primitives_mixer::Nombre_mixers(std::uint16_t& n) {
     n = static_cast<std::uint16_t>(mixer_.Nombre_peripheriques() & 0xFFFF);
 }
 
-void Fonctions_mixer::Trouver_haut_parleurs(std::uint32_t& destination, std::uint32_t& sources) {
+void Primitives_mixer::Trouver_haut_parleurs(std::uint32_t& destination, std::uint32_t& sources) {
     Info_ligne& ligne = Appel().ligne;
     const Resultat_mixer resultat =
         mixer_.Ligne_par_type(composant::destination_haut_parleurs, ligne);
@@ -48,9 +48,9 @@ void Fonctions_mixer::Trouver_haut_parleurs(std::uint32_t& destination, std::uin
     sources = ligne.connexions;
 }
 
-void Fonctions_mixer::Lire_source(std::uint32_t destination, std::uint32_t source,
-                                  std::uint32_t& nombre, std::uint32_t& type, std::uint32_t& id,
-                                  std::string& nom, std::uint32_t& canaux) {
+void Primitives_mixer::Lire_source(std::uint32_t destination, std::uint32_t source,
+                                   std::uint32_t& nombre, std::uint32_t& type, std::uint32_t& id,
+                                   std::string& nom) {
     Info_ligne& ligne = Appel().ligne;
     const Resultat_mixer resultat = mixer_.Ligne_par_source(destination, source, ligne);
     Noter_resultat(resultat);
@@ -61,11 +61,11 @@ void Fonctions_mixer::Lire_source(std::uint32_t destination, std::uint32_t sourc
     type = ligne.type_composant;
     nombre = Plafonner(ligne.controles);
     nom = ligne.nom_court;
-    canaux = ligne.canaux;
+    nombre_canaux = ligne.canaux;
 }
 
-void Fonctions_mixer::Trouver_ligne(std::uint32_t type, std::uint32_t& id, std::uint32_t& nombre,
-                                    std::uint32_t& canaux, std::uint8_t& trouvee) {
+void Primitives_mixer::Trouver_ligne(std::uint32_t type, std::uint32_t& id, std::uint32_t& nombre,
+                                     std::uint8_t& trouvee) {
     Info_ligne& ligne = Appel().ligne;
     const Resultat_mixer resultat = mixer_.Ligne_par_type(type, ligne);
     Noter_resultat(resultat);
@@ -75,12 +75,11 @@ void Fonctions_mixer::Trouver_ligne(std::uint32_t type, std::uint32_t& id, std::
     }
     id = ligne.id_ligne;
     nombre = Plafonner(ligne.controles);
-    canaux = ligne.canaux;
+    nombre_canaux = ligne.canaux;
     trouvee = 1;
 }
 
-void Fonctions_mixer::Lire_ligne(std::uint32_t id, std::uint32_t& nombre, std::uint32_t& canaux,
-                                 std::uint8_t& trouvee) {
+void Primitives_mixer::Lire_ligne(std::uint32_t id, std::uint32_t& nombre, std::uint8_t& trouvee) {
     Info_ligne& ligne = Appel().ligne;
     const Resultat_mixer resultat = mixer_.Ligne_par_id(id, ligne);
     Noter_resultat(resultat);
@@ -89,12 +88,12 @@ void Fonctions_mixer::Lire_ligne(std::uint32_t id, std::uint32_t& nombre, std::u
         return;
     }
     nombre = Plafonner(ligne.controles);
-    canaux = ligne.canaux;
+    nombre_canaux = ligne.canaux;
     trouvee = 1;
 }
 
-void Fonctions_mixer::Lire_type_ligne(std::uint32_t id, std::uint32_t& type, std::uint32_t& nombre,
-                                      std::string& nom) {
+void Primitives_mixer::Lire_type_ligne(std::uint32_t id, std::uint32_t& type, std::uint32_t& nombre,
+                                       std::string& nom) {
     Info_ligne& ligne = Appel().ligne;
     const Resultat_mixer resultat = mixer_.Ligne_par_id(id, ligne);
     Noter_resultat(resultat);
@@ -106,7 +105,7 @@ void Fonctions_mixer::Lire_type_ligne(std::uint32_t id, std::uint32_t& type, std
     nom = ligne.nom_court;
 }
 
-void Fonctions_mixer::Lire_controles(std::uint32_t id, std::uint16_t n) {
+void Primitives_mixer::Lire_controles(std::uint32_t id, std::uint16_t n) {
     // Never more controls than the buffer holds.
     const std::size_t nombre = std::min<std::size_t>(n, MAX_CONTROLES);
     auto& controles = Appel().controles;

@@ -45,29 +45,37 @@ void Fonctions_mixer::Regler_volume() {
     Configurer_mixer();
 }
 
+// Steps 1 (loudest) to 6 (softest), wrapping back to the loudest.
+void Fonctions_mixer::Passer_au_pas_suivant() {
+    if (niveau_son >= 1 && niveau_son <= pourcentages_des_pas.size()) {
+        niveau_son = static_cast<std::uint8_t>(niveau_son % pourcentages_des_pas.size() + 1);
+    }
+    Regler_volume();
+}
+
 void Fonctions_mixer::Configurer_mixer() {
     if (mixer_actif == 0) {
         return;
     }
     std::uint16_t nombre = 0;
-    Nombre_mixers(nombre);
+    primitives_.Nombre_mixers(nombre);
     if (nombre == 0) {
         mixer_trouve = 0;
         return;
     }
     mixer_trouve = 1;
-    Allouer_structures();
+    primitives_.Allouer_structures();
     Regler_haut_parleurs();
     Regler_sortie_wave();
     Regler_entree();
     Regler_autre_entree();
     Regler_enregistrement();
     Regler_source_enregistrement();
-    Liberer_structures();
+    primitives_.Liberer_structures();
 }
 
 bool Fonctions_mixer::Trouver_ligne_courante(std::uint32_t type) {
-    Trouver_ligne(type, id_ligne, nombre_controles, nombre_canaux, ligne_trouvee);
+    primitives_.Trouver_ligne(type, id_ligne, nombre_controles, ligne_trouvee);
     return ligne_trouvee == 1;
 }
 
@@ -76,19 +84,20 @@ bool Fonctions_mixer::Trouver_ligne_courante(std::uint32_t type) {
 void Fonctions_mixer::Visiter_ligne(std::uint32_t id, std::uint32_t nombre, const Regle& regle) {
     const auto plafonne =
         static_cast<std::uint16_t>(std::min<std::uint32_t>(nombre, MAX_CONTROLES));
-    Lire_controles(id, plafonne);
-    if (dernier_resultat != 0) {
+    primitives_.Lire_controles(id, plafonne);
+    if (primitives_.Dernier_resultat() != 0) {
         return;
     }
     for (std::uint16_t k = 0; k < plafonne; ++k) {
-        regle(table_controles[k]);
+        regle(primitives_.Controle_lu(k));
     }
 }
 
 void Fonctions_mixer::Ecrire_pourcentages(const Info_controle& controle, std::int32_t pourcentage_1,
                                           std::int32_t pourcentage_2) {
-    Ecrire_volume(controle.identifiant, static_cast<std::uint32_t>(pourcentage_1),
-                  static_cast<std::uint32_t>(pourcentage_2), controle.minimum, controle.maximum);
+    primitives_.Ecrire_volume(controle.identifiant, static_cast<std::uint32_t>(pourcentage_1),
+                              static_cast<std::uint32_t>(pourcentage_2), controle.minimum,
+                              controle.maximum);
 }
 
 void Fonctions_mixer::Sauver(Reglage_sauve& sauve, const Info_controle& controle) {
@@ -97,8 +106,8 @@ void Fonctions_mixer::Sauver(Reglage_sauve& sauve, const Info_controle& controle
     }
     sauve.present = 1;
     sauve.identifiant = controle.identifiant;
-    sauve.canaux = nombre_canaux;
-    Lire_volume(controle.identifiant, sauve.valeur_1, sauve.valeur_2);
+    sauve.canaux = primitives_.Canaux_ligne();
+    primitives_.Lire_volume(controle.identifiant, sauve.valeur_1, sauve.valeur_2);
     sauve.a_sauver = 0;
 }
 
@@ -106,7 +115,7 @@ void Fonctions_mixer::Sauver(Octet_sauve& sauve, const Info_controle& controle) 
     if (sauve.a_sauver != 1) {
         return;
     }
-    Lire_muet(controle.identifiant, sauve.valeur);
+    primitives_.Lire_muet(controle.identifiant, sauve.valeur);
     sauve.a_sauver = 0;
 }
 
@@ -122,7 +131,7 @@ void Fonctions_mixer::Regler_haut_parleurs() {
             break;
         case type_controle::muet:
             Sauver(sauve_muet_hp, controle);
-            Ecrire_muet(controle.identifiant, 0);
+            primitives_.Ecrire_muet(controle.identifiant, 0);
             break;
         case type_controle::volume:
             Sauver(sauve_volume_hp, controle);
@@ -148,26 +157,25 @@ void Fonctions_mixer::Allumer_elements_haut_parleurs(const Info_controle& liste)
     if (!Liste_tient(liste)) {
         return;
     }
-    Lire_noms_elements(liste.identifiant, liste.elements, liste.uniforme, id_elements);
+    primitives_.Lire_noms_elements(liste.identifiant, liste.elements, liste.uniforme, id_elements);
     for (std::uint32_t i = 1; i <= liste.elements; ++i) {
         if (sauve_elements_hp.a_sauver == 1) {
-            Lire_element(liste.identifiant, i, liste.uniforme, liste.elements,
-                         sauve_elements_hp.valeurs[i - 1]);
+            primitives_.Lire_element(liste.identifiant, i, liste.uniforme, liste.elements,
+                                     sauve_elements_hp.valeurs[i - 1]);
         }
-        Ecrire_element(liste.identifiant, i, liste.uniforme, liste.elements, 1);
+        primitives_.Ecrire_element(liste.identifiant, i, liste.uniforme, liste.elements, 1);
     }
     sauve_elements_hp.a_sauver = 0;
 }
 
 void Fonctions_mixer::Regler_sortie_wave() {
-    sortie_wave_trouvee = Trouver_ligne_courante(composant::source_wave) ? 1 : 0;
-    if (sortie_wave_trouvee == 0) {
+    if (!Trouver_ligne_courante(composant::source_wave)) {
         return;
     }
     Visiter_ligne(id_ligne, nombre_controles, [this](const Info_controle& controle) {
         if (controle.type == type_controle::muet) {
             Sauver(sauve_muet_wave, controle);
-            Ecrire_muet(controle.identifiant, 0);
+            primitives_.Ecrire_muet(controle.identifiant, 0);
         } else if (controle.type == type_controle::volume) {
             Sauver(sauve_volume_wave, controle);
             Ecrire_pourcentages(controle, volume_wave, volume_wave);

@@ -9,11 +9,11 @@ void Fonctions_mixer::Restaurer_mixer() {
         return;
     }
     std::uint16_t nombre = 0;
-    Nombre_mixers(nombre);
+    primitives_.Nombre_mixers(nombre);
     if (nombre == 0) {
         return;
     }
-    Allouer_structures();
+    primitives_.Allouer_structures();
     Restaurer_enregistrement();
     Remettre(sauve_volume_source);
     Restaurer_haut_parleurs();
@@ -25,7 +25,7 @@ void Fonctions_mixer::Restaurer_mixer() {
     Restaurer_muet(sauve_muet_entree);
     Restaurer_muet(sauve_muet_autre_entree);
     Remettre(sauve_volume_entree);
-    Liberer_structures();
+    primitives_.Liberer_structures();
 }
 
 // The recording level goes back to 0.
@@ -51,7 +51,7 @@ void Fonctions_mixer::Restaurer_haut_parleurs() {
         if (controle.type == type_controle::liste_mixage) {
             Remettre_elements(controle, sauve_elements_hp);
         } else if (controle.type == type_controle::muet) {
-            Ecrire_muet(controle.identifiant, sauve_muet_hp.valeur);
+            primitives_.Ecrire_muet(controle.identifiant, sauve_muet_hp.valeur);
         }
     });
 }
@@ -62,7 +62,7 @@ void Fonctions_mixer::Restaurer_sortie_wave() {
     }
     Visiter_ligne(id_ligne, nombre_controles, [this](const Info_controle& controle) {
         if (controle.type == type_controle::muet) {
-            Ecrire_muet(controle.identifiant, sauve_muet_wave.valeur);
+            primitives_.Ecrire_muet(controle.identifiant, sauve_muet_wave.valeur);
         }
     });
 }
@@ -75,14 +75,15 @@ void Fonctions_mixer::Restaurer_muet(const Muet_sauve& sauve) {
     Visiter_ligne(sauve.id_ligne, sauve.nombre_controles,
                   [this, &sauve](const Info_controle& controle) {
                       if (controle.type == type_controle::muet) {
-                          Ecrire_muet(controle.identifiant, sauve.valeur);
+                          primitives_.Ecrire_muet(controle.identifiant, sauve.valeur);
                       }
                   });
 }
 
 void Fonctions_mixer::Remettre(const Reglage_sauve& sauve) {
     if (sauve.present == 1) {
-        Remettre_volume(sauve.identifiant, sauve.canaux, sauve.valeur_1, sauve.valeur_2);
+        primitives_.Remettre_volume(sauve.identifiant, sauve.canaux, sauve.valeur_1,
+                                    sauve.valeur_2);
     }
 }
 
@@ -91,7 +92,8 @@ void Fonctions_mixer::Remettre_elements(const Info_controle& liste, const Elemen
         return;
     }
     for (std::uint32_t i = 1; i <= liste.elements; ++i) {
-        Ecrire_element(liste.identifiant, i, liste.uniforme, liste.elements, sauve.valeurs[i - 1]);
+        primitives_.Ecrire_element(liste.identifiant, i, liste.uniforme, liste.elements,
+                                   sauve.valeurs[i - 1]);
     }
 }
 

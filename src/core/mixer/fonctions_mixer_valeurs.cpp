@@ -1,7 +1,7 @@
 // The values of the mixer's controls: mutes, volume-like controls and list items.
 #include <cstddef>
 
-#include "core/mixer/fonctions_mixer.h"
+#include "core/mixer/fonctions_mixer_primitives.h"
 
 namespace okavire {
 namespace {
@@ -32,43 +32,43 @@ bool Hors_emplacements(std::uint32_t index, std::uint32_t elements) {
 
 } // namespace
 
-void Fonctions_mixer::Ecrire_muet(std::uint32_t controle, std::uint8_t valeur) {
+void Primitives_mixer::Ecrire_muet(std::uint32_t controle, std::uint8_t valeur) {
     std::uint32_t& booleen = Appel().booleen;
     booleen = valeur == 1 ? 1 : 0;
     Noter_resultat(
         mixer_.Ecrire_valeurs(controle, 1, 0, std::span<const std::uint32_t>(&booleen, 1)));
 }
 
-void Fonctions_mixer::Lire_muet(std::uint32_t controle, std::uint8_t& valeur) {
+void Primitives_mixer::Lire_muet(std::uint32_t controle, std::uint8_t& valeur) {
     std::uint32_t& booleen = Appel().booleen;
     Noter_resultat(mixer_.Lire_valeurs(controle, 1, 0, std::span<std::uint32_t>(&booleen, 1)));
     valeur = booleen == 1 ? 1 : 0;
 }
 
-void Fonctions_mixer::Ecrire_volume(std::uint32_t controle, std::uint32_t pourcentage_1,
-                                    std::uint32_t pourcentage_2, std::uint32_t minimum,
-                                    std::uint32_t maximum) {
+void Primitives_mixer::Ecrire_volume(std::uint32_t controle, std::uint32_t pourcentage_1,
+                                     std::uint32_t pourcentage_2, std::uint32_t minimum,
+                                     std::uint32_t maximum) {
     auto& valeurs = Appel().valeurs_volume;
     valeurs[0] = Valeur_pourcentage(pourcentage_1, minimum, maximum);
     valeurs[1] = Valeur_pourcentage(pourcentage_2, minimum, maximum);
     Envoyer_volume(controle, nombre_canaux);
 }
 
-void Fonctions_mixer::Remettre_volume(std::uint32_t controle, std::uint32_t canaux,
-                                      std::uint32_t valeur_1, std::uint32_t valeur_2) {
+void Primitives_mixer::Remettre_volume(std::uint32_t controle, std::uint32_t canaux,
+                                       std::uint32_t valeur_1, std::uint32_t valeur_2) {
     Appel().valeurs_volume = {valeur_1, valeur_2};
     Envoyer_volume(controle, canaux);
 }
 
-void Fonctions_mixer::Envoyer_volume(std::uint32_t controle, std::uint32_t canaux) {
+void Primitives_mixer::Envoyer_volume(std::uint32_t controle, std::uint32_t canaux) {
     auto& valeurs = Appel().valeurs_volume;
     const std::uint32_t envoyes = Canaux_tenant(canaux, 1, valeurs.size());
     Noter_resultat(mixer_.Ecrire_valeurs(controle, envoyes, 0,
                                          std::span<const std::uint32_t>(valeurs).first(envoyes)));
 }
 
-void Fonctions_mixer::Lire_volume(std::uint32_t controle, std::uint32_t& valeur_1,
-                                  std::uint32_t& valeur_2) {
+void Primitives_mixer::Lire_volume(std::uint32_t controle, std::uint32_t& valeur_1,
+                                   std::uint32_t& valeur_2) {
     auto& valeurs = Appel().valeurs_volume;
     const std::uint32_t envoyes = Canaux_tenant(nombre_canaux, 1, valeurs.size());
     Noter_resultat(mixer_.Lire_valeurs(controle, envoyes, 0, std::span(valeurs).first(envoyes)));
@@ -76,13 +76,13 @@ void Fonctions_mixer::Lire_volume(std::uint32_t controle, std::uint32_t& valeur_
     valeur_2 = valeurs[1];
 }
 
-std::uint32_t Fonctions_mixer::Canaux_liste(bool uniforme, std::uint32_t elements) const {
+std::uint32_t Primitives_mixer::Canaux_liste(bool uniforme, std::uint32_t elements) const {
     return Canaux_tenant(uniforme ? 1 : nombre_canaux, elements, MAX_CONTROLES);
 }
 
-void Fonctions_mixer::Lire_noms_elements(std::uint32_t controle, std::uint32_t elements,
-                                         bool uniforme,
-                                         std::array<std::uint32_t, MAX_CONTROLES>& ids) {
+void Primitives_mixer::Lire_noms_elements(std::uint32_t controle, std::uint32_t elements,
+                                          bool uniforme,
+                                          std::array<std::uint32_t, MAX_CONTROLES>& ids) {
     if (elements > MAX_CONTROLES) {
         Noter_resultat(resultat_liste_trop_longue);
         return;
@@ -100,8 +100,8 @@ void Fonctions_mixer::Lire_noms_elements(std::uint32_t controle, std::uint32_t e
     }
 }
 
-void Fonctions_mixer::Ecrire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
-                                     std::uint32_t elements, std::uint8_t valeur) {
+void Primitives_mixer::Ecrire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
+                                      std::uint32_t elements, std::uint8_t valeur) {
     if (Hors_emplacements(index, elements)) {
         Noter_resultat(resultat_liste_trop_longue);
         return;
@@ -110,8 +110,8 @@ void Fonctions_mixer::Ecrire_element(std::uint32_t controle, std::uint32_t index
     Noter_resultat(Echanger_element(controle, uniforme, elements, true));
 }
 
-void Fonctions_mixer::Lire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
-                                   std::uint32_t elements, std::uint8_t& valeur) {
+void Primitives_mixer::Lire_element(std::uint32_t controle, std::uint32_t index, bool uniforme,
+                                    std::uint32_t elements, std::uint8_t& valeur) {
     if (Hors_emplacements(index, elements)) {
         Noter_resultat(resultat_liste_trop_longue);
         return;
@@ -122,8 +122,8 @@ void Fonctions_mixer::Lire_element(std::uint32_t controle, std::uint32_t index, 
 
 // A list's values travel as the first word of each list slot: a write sends every item's
 // slot as it stands, a read overwrites those words.
-Resultat_mixer Fonctions_mixer::Echanger_element(std::uint32_t controle, bool uniforme,
-                                                 std::uint32_t elements, bool ecriture) {
+Resultat_mixer Primitives_mixer::Echanger_element(std::uint32_t controle, bool uniforme,
+                                                  std::uint32_t elements, bool ecriture) {
     auto& emplacements = Appel().emplacements;
     const std::uint32_t canaux = Canaux_liste(uniforme, elements);
     const std::size_t nombre = std::size_t{canaux} * elements;

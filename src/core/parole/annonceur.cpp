@@ -26,15 +26,16 @@ std::uint8_t Annonceur::Extraire_code() {
     return code;
 }
 
+// The code taken out of the queue is shown, folded to its clip's code and spoken, under the
+// rules of the capitals lock, Shift and the reading mode.
 void Annonceur::Annoncer_suivant() {
-    code_courant = Extraire_code();
-    Afficher_gros_caractere(code_courant);
+    std::uint8_t code = Extraire_code();
+    Afficher_gros_caractere(code);
     if (!touche_etendue) {
-        code_courant = Code_accent(code_courant);
+        code = Code_accent(code);
     }
     touche_etendue = false;
-    code_courant = Code_de_capitale(code_courant);
-    const std::uint8_t code = code_courant;
+    code = Code_de_capitale(code);
     if (mode_majuscule && code == code_parole::majuscules) {
         return;
     }

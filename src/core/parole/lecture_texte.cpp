@@ -38,7 +38,7 @@ void Annonceur::Controler_fin_du_texte() {
     }
     // Disarmed first: the clip may show a box, during which the timer ticks again.
     controle_fin = false;
-    fin_atteinte = static_cast<std::int32_t>(zone_texte_.Longueur()) == longueur_avant;
+    const bool fin_atteinte = static_cast<std::int32_t>(zone_texte_.Longueur()) == longueur_avant;
     if (fin_atteinte) {
         Jouer_clip(Clip::fin_du_texte);
     }
@@ -54,8 +54,7 @@ void Annonceur::Lire_sous_curseur() {
     // The caret's place is the selection's start, whichever way the selection was made.
     const std::size_t position = zone_texte_.Debut_selection();
     const char32_t caractere = Caractere_lu(zone_texte_, position);
-    code_courant = Code_accent(Octet_cp1252(caractere).value_or(0));
-    const std::uint8_t code = code_courant;
+    const std::uint8_t code = Code_accent(Octet_cp1252(caractere).value_or(0));
     if (code == code_parole::rien_a_dire) {
         return;
     }
@@ -84,7 +83,7 @@ void Annonceur::Annoncer_casse(std::uint8_t code) {
 // not run on past what the user has heard. The window drops every waiting key at its first
 // removal; the loop asks again until none is left.
 void Annonceur::Vider_touches_en_attente() {
-    touches_en_attente = true;
+    bool touches_en_attente = true;
     while (touches_en_attente) {
         touches_en_attente =
             fenetre_editeur != nullptr && fenetre_editeur->Retirer_message_touche();

@@ -41,13 +41,10 @@ void Proprietes::Dire_proprietes() {
     // As many characters as the text's file holds: a line break counts two in a CR LF text,
     // one in a text of LF alone.
     const std::u32string& texte = zone_texte_.Texte();
-    longueur_texte =
+    const auto longueur_texte =
         static_cast<std::int32_t>(Longueur_en_fichier(texte, zone_texte_.Fin_de_ligne_du_texte()));
     // The caret's place is the selection's start, whichever way the selection was made.
-    const std::size_t curseur = zone_texte_.Debut_selection();
-    position_curseur = static_cast<std::int32_t>(curseur) + 1;
-    const Position_texte position = Calculer_position(texte, curseur);
-    colonne = position.colonne;
+    const Position_texte position = Calculer_position(texte, zone_texte_.Debut_selection());
 
     annonceur_.Jouer_clip(Clip::nombre_de_caracteres);
     Dire_nombre(longueur_texte);
@@ -56,7 +53,7 @@ void Proprietes::Dire_proprietes() {
     Dire_nombre(position.ligne);
     haut_parleur_.Attendre(500);
     annonceur_.Jouer_clip(Clip::position_dans_ligne);
-    Dire_nombre(colonne);
+    Dire_nombre(position.colonne);
 }
 
 // Each digit's clip is the one its typed character is spoken with.

@@ -17,17 +17,9 @@ class Proprietes {
                Fonctions_haut_parleur& haut_parleur)
         : zone_texte_(zone_texte), annonceur_(annonceur), haut_parleur_(haut_parleur) {}
 
+    // Each number is measured afresh from the text and the caret as the key is handled:
+    // nothing of it is kept from one F12 to the next.
     void Dire_proprietes();
-    // The values of a fresh start: an empty text, the caret at its start.
-    void Reprendre_au_depart() {
-        longueur_texte = 0;
-        position_curseur = 1;
-        colonne = 1;
-    }
-
-    std::int32_t longueur_texte = 0;   // in bytes
-    std::int32_t position_curseur = 0; // 1-based
-    std::int32_t colonne = 0;          // place in the line
 
   private:
     void Dire_nombre(std::int32_t nombre);
