@@ -15,9 +15,9 @@ using Lignes = std::vector<std::string>;
 namespace carte = simulation::carte_typique;
 
 const std::pair<Etiquette, const char*> etiquettes_identite[] = {
-    {Etiquette::Nom_du_produit, "Nom_du_produit"},
-    {Etiquette::Auteur, "Auteur"},
-    {Etiquette::Utilisateur, "Utilisateur"}};
+    {Etiquette::nom_du_produit, "Nom_du_produit"},
+    {Etiquette::auteur, "Auteur"},
+    {Etiquette::utilisateur, "Utilisateur"}};
 
 // The captions and their repaints, each label in turn, as the journal tells them.
 Lignes Etapes_identite(const Session& session) {

@@ -117,11 +117,11 @@ QLabel& Fenetre_editeur::Label(Etiquette etiquette) const {
     switch (etiquette) {
     case Etiquette::gros_caractere:
         return *gros_caractere_;
-    case Etiquette::Nom_du_produit:
+    case Etiquette::nom_du_produit:
         return *identite_[0];
-    case Etiquette::Auteur:
+    case Etiquette::auteur:
         return *identite_[1];
-    case Etiquette::Utilisateur:
+    case Etiquette::utilisateur:
         return *identite_[2];
     }
     return *gros_caractere_;

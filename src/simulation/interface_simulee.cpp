@@ -7,11 +7,11 @@ const char* Nom(Etiquette etiquette) {
     switch (etiquette) {
     case Etiquette::gros_caractere:
         return "gros_caractere";
-    case Etiquette::Nom_du_produit:
+    case Etiquette::nom_du_produit:
         return "Nom_du_produit";
-    case Etiquette::Auteur:
+    case Etiquette::auteur:
         return "Auteur";
-    case Etiquette::Utilisateur:
+    case Etiquette::utilisateur:
         return "Utilisateur";
     }
     return "?";

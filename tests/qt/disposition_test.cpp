@@ -48,7 +48,7 @@ TEST_F(Disposition, La_zone_de_texte_est_au_dessus_du_gros_caractere) {
 
 TEST_F(Disposition, Les_etiquettes_d_identite_sont_bleu_clair_et_blanches_au_depart) {
     const std::pair<Etiquette, int> identite[] = {
-        {Etiquette::Nom_du_produit, 0}, {Etiquette::Auteur, 16}, {Etiquette::Utilisateur, 32}};
+        {Etiquette::nom_du_produit, 0}, {Etiquette::auteur, 16}, {Etiquette::utilisateur, 32}};
     const int blancs[] = {102, 96, 96};
     for (const auto& [etiquette, haut] : identite) {
         const QLabel& label = fenetre.Label(etiquette);

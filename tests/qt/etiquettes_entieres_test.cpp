@@ -18,7 +18,7 @@ class Etiquettes_entieres : public testing::Test {
         }
         labels.assign(fenetre.Aides().begin(), fenetre.Aides().end());
         for (const Etiquette etiquette :
-             {Etiquette::Nom_du_produit, Etiquette::Auteur, Etiquette::Utilisateur}) {
+             {Etiquette::nom_du_produit, Etiquette::auteur, Etiquette::utilisateur}) {
             labels.push_back(&fenetre.Label(etiquette));
         }
         labels.push_back(&fenetre.Etiquette_vide());

@@ -44,7 +44,7 @@ class Fenetre_reliee : public testing::Test {
 
 TEST_F(Fenetre_reliee, La_premiere_apparition_demarre_l_editeur_une_fois) {
     EXPECT_EQ(session.simule.journal.Filtrer("screensaver read").size(), 1u);
-    EXPECT_FALSE(session.fenetre.Label(Etiquette::Nom_du_produit).text().trimmed().isEmpty());
+    EXPECT_FALSE(session.fenetre.Label(Etiquette::nom_du_produit).text().trimmed().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), &Vue());
     session.fenetre.hide();
     session.fenetre.show();

@@ -86,9 +86,9 @@ std::vector<std::pair<Etiquette, std::string>> Legendes_identite() {
     Identite identite;
     identite.Construire_permutation();
     const std::pair<Etiquette, const Identite::Octets*> legendes[] = {
-        {Etiquette::Nom_du_produit, &Identite::octets_produit},
-        {Etiquette::Auteur, &Identite::octets_auteur},
-        {Etiquette::Utilisateur, &Identite::octets_utilisateur}};
+        {Etiquette::nom_du_produit, &Identite::octets_produit},
+        {Etiquette::auteur, &Identite::octets_auteur},
+        {Etiquette::utilisateur, &Identite::octets_utilisateur}};
     std::vector<std::pair<Etiquette, std::string>> textes;
     for (const auto& [etiquette, octets] : legendes) {
         textes.emplace_back(etiquette, Vers_utf8(identite.Dechiffrer(*octets)));

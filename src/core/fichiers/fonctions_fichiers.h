@@ -14,15 +14,16 @@ namespace okavire {
 // must know of sounds the alarm tone and shows its message; none reaches the caller.
 class Fonctions_fichiers {
   public:
-    // The most bytes that a clip of the voice may hold.
+    // The most bytes that Lire_fichier takes: as many as a clip of the voice may hold.
     static constexpr std::size_t taille_lecture = 100000;
 
     // From then on a write past the file-size limit fails with its message instead of
     // ending the program.
     Fonctions_fichiers(Fonctions_haut_parleur& haut_parleur, Boite_message& boite);
 
-    // A clip: the file's bytes up to its first zero byte, at most taille_lecture of them;
-    // an empty text after a failure.
+    // The start-up's reads, a clip of the voice and the stem in FICHIER.FIC: the file's
+    // bytes up to its first zero byte, at most taille_lecture of them; an empty text after a
+    // failure.
     std::string Lire_fichier(const std::string& nom);
     // A text: every byte of the file up to its first zero byte, which the text area could
     // not hold; nothing after a failed open or read, which the user has been told of.

@@ -4,8 +4,9 @@
 
 namespace okavire {
 
-// The window's labels that the editor writes to.
-enum class Etiquette { gros_caractere, Nom_du_produit, Auteur, Utilisateur };
+// The window's labels that the editor writes to: the giant glyph of the last character and
+// the three identity captions.
+enum class Etiquette { gros_caractere, nom_du_produit, auteur, utilisateur };
 
 class Etiquettes {
   public:
