@@ -113,7 +113,8 @@ QRect Accessible_vue_texte::characterRect(int position) const {
     }
     const QRect cellule =
         Geometrie_texte(*zone, Vue()).Rectangle(static_cast<std::size_t>(position));
-    return QRect(Vue().mapToGlobal(cellule.topLeft()), cellule.size());
+    const QRect place = Vue().Vers_vue(cellule);
+    return QRect(Vue().mapToGlobal(place.topLeft()), place.size());
 }
 
 int Accessible_vue_texte::offsetAtPoint(const QPoint& point) const {
@@ -122,7 +123,8 @@ int Accessible_vue_texte::offsetAtPoint(const QPoint& point) const {
         return -1;
     }
     return static_cast<int>(
-        Geometrie_texte(*zone, Vue()).Position_au_point(Vue().mapFromGlobal(point)));
+        Geometrie_texte(*zone, Vue())
+            .Position_au_point(Vue().Vers_modele(Vue().mapFromGlobal(QPointF(point)))));
 }
 
 QString Accessible_vue_texte::attributes(int position, int* debut, int* fin) const {

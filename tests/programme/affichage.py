@@ -97,6 +97,31 @@ class X11:
     def Capture(self, fenetre, chemin):
         subprocess.run(["import", "-window", fenetre, chemin], check=True)
 
+    def Capture_tout_ecran(self, chemin):
+        subprocess.run(["import", "-window", "root", chemin], check=True)
+
+    def Couvre_ecran(self, fenetre):
+        """Whether the window's place is the whole screen's."""
+        place = dict(re.findall(r"(\w+)=(\d+)", _Sortie("xdotool", "getwindowgeometry",
+                                                         "--shell", fenetre)))
+        ecran = _Sortie("xdotool", "getdisplaygeometry").split()
+        return ([place[n] for n in ("X", "Y", "WIDTH", "HEIGHT")] == ["0", "0", *ecran])
+
+    def Changer_ecran(self):
+        """The screen made two thirds of its size, as a user's display settings do (a
+        mode xrandr adds to the screen)."""
+        largeur, hauteur = (int(v) for v in re.search(
+            r"current (\d+) x (\d+)", _Sortie("xrandr")).groups())
+        largeur, hauteur = largeur * 2 // 3 // 8 * 8, hauteur * 2 // 3 // 8 * 8
+        nom = f"{largeur}x{hauteur}"
+        # Xvfb shows any mode: the timings only have to be consistent.
+        _Sortie("xrandr", "--newmode", nom, "60", str(largeur), str(largeur + 8),
+                str(largeur + 16), str(largeur + 24), str(hauteur), str(hauteur + 1),
+                str(hauteur + 2), str(hauteur + 3))
+        _Sortie("xrandr", "--addmode", "screen", nom)
+        _Sortie("xrandr", "--output", "screen", "--mode", nom)
+        return f"screen made {nom}"
+
     def Delai_ecran_veille(self):
         return _Delai_ecran_veille_x11()
 
@@ -181,6 +206,26 @@ class Wayland:
         geometrie = (f"{cadre['x'] + client['x']},{cadre['y'] + client['y']} "
                      f"{client['width']}x{client['height']}")
         subprocess.run(["grim", "-g", geometrie, chemin], check=True)
+
+    def Capture_tout_ecran(self, chemin):
+        subprocess.run(["grim", chemin], check=True)
+
+    def Couvre_ecran(self, fenetre):
+        """Whether the window's client area is the whole of sway's screen."""
+        vue = next(v for v in self._Vues() if str(v["id"]) == fenetre)
+        cadre, client = vue["rect"], vue["window_rect"]
+        sortie = json.loads(_Sortie("swaymsg", "-t", "get_outputs", "-r"))[0]["rect"]
+        return ((cadre["x"] + client["x"], cadre["y"] + client["y"], client["width"],
+                 client["height"]) == (sortie["x"], sortie["y"], sortie["width"],
+                                       sortie["height"]))
+
+    def Changer_ecran(self):
+        """The screen's scale doubled, as a user's display settings do for a screen of
+        high density: the program then draws two pixels for each of its own."""
+        sortie = json.loads(_Sortie("swaymsg", "-t", "get_outputs", "-r"))[0]
+        echelle = sortie["scale"] * 2
+        _Sortie("swaymsg", "output", sortie["name"], "scale", str(echelle))
+        return f"scale {echelle}"
 
     def Delai_ecran_veille(self):
         """The X server's timeout when the program is on Xwayland; None natively, where
@@ -332,6 +377,17 @@ class Mutter:
                         f"{etendue.width}x{etendue.height}+{gauche}+{haut}", "+repage", chemin],
                        check=True)
         os.remove(ecran)
+
+    def Capture_tout_ecran(self, chemin):
+        self._Ecran(chemin)
+
+    def Couvre_ecran(self, fenetre):
+        """Told by the screenshots alone: mutter tells its clients no window's place."""
+        return True
+
+    def Changer_ecran(self):
+        """A headless mutter's monitor keeps its size."""
+        return None
 
     def Delai_ecran_veille(self):
         return None
