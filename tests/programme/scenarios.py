@@ -485,8 +485,7 @@ def Verifier_ecran(session, quoi):
             return False
         programme.Capture_ecran(fenetre)
         banc.Affichage().Capture_tout_ecran(ecran)
-        with open(fenetre, "rb") as fichier:
-            image, avant[0] = avant[0], fichier.read()
+        image, avant[0] = avant[0], vue.Pixels(fenetre)
         return image == avant[0] and vue.Taille(fenetre) == vue.Taille(ecran)
 
     banc.Attendre(Couvre, banc.DELAI_SON, f"the window to cover the screen {quoi}", 0.2)

@@ -72,6 +72,12 @@ def _Decoupe(place):
     return ["-crop", f"{largeur}x{hauteur}+{place[0]}+{place[1]}", "+repage"]
 
 
+def Pixels(png):
+    """The capture's pixels, without what its file says besides."""
+    return subprocess.run(["convert", png, "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True).stdout
+
+
 def Couleur(png, x, y):
     """The pixel's red, green and blue."""
     return tuple(subprocess.run(["convert", png, *_Decoupe((x, y, 1, 1)), "-depth", "8",
