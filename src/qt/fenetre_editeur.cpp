@@ -74,8 +74,9 @@ Fenetre_editeur::Fenetre_editeur()
     gros_caractere_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Creer_aides();
     // The text area measures its text in the layout's font, whatever the scale: its lines
-    // wrap the same at every size.
-    vue_->setFont(font());
+    // wrap the same at every size. Set on the view itself, it stays when the window's
+    // changes.
+    vue_->setFont(Police_fenetre(Echelle()));
     etiquette_vide_->lower();
     vue_->raise();
     places_ = {{vue_, disposition::zone_texte},
@@ -129,9 +130,7 @@ void Fenetre_editeur::Disposer() {
     for (const auto& [controle, place] : places_) {
         controle->setGeometry(echelle_.Placer(place));
     }
-    const QFont police_vue = vue_->font();
     setFont(Police_fenetre(echelle_));
-    vue_->setFont(police_vue);
     vue_->Definir_facteur(echelle_.Facteur());
     gros_caractere_->setFont(Police_gros_caractere(echelle_));
     Ajuster_police_etiquettes();

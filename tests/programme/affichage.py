@@ -97,22 +97,44 @@ class X11:
     def Capture(self, fenetre, chemin):
         subprocess.run(["import", "-window", fenetre, chemin], check=True)
 
-    def Capture_tout_ecran(self, chemin):
-        subprocess.run(["import", "-window", "root", chemin], check=True)
-
-    def Couvre_ecran(self, fenetre):
-        """Whether the window's place is the whole screen's."""
+    def _Place(self, fenetre):
         place = dict(re.findall(r"(\w+)=(\d+)", _Sortie("xdotool", "getwindowgeometry",
                                                          "--shell", fenetre)))
-        ecran = _Sortie("xdotool", "getdisplaygeometry").split()
-        return ([place[n] for n in ("X", "Y", "WIDTH", "HEIGHT")] == ["0", "0", *ecran])
+        return tuple(int(place[n]) for n in ("X", "Y", "WIDTH", "HEIGHT"))
 
-    def Changer_ecran(self):
-        """The screen made two thirds of its size, as a user's display settings do (a
-        mode xrandr adds to the screen)."""
-        largeur, hauteur = (int(v) for v in re.search(
-            r"current (\d+) x (\d+)", _Sortie("xrandr")).groups())
-        largeur, hauteur = largeur * 2 // 3 // 8 * 8, hauteur * 2 // 3 // 8 * 8
+    def _Moniteurs(self):
+        """The monitors' places on the X screen, as RandR tells them to programs."""
+        return [(int(x), int(y), int(largeur), int(hauteur)) for largeur, hauteur, x, y in
+                re.findall(r" (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)",
+                           _Sortie("xrandr", "--listmonitors"))]
+
+    def _Moniteur_de(self, fenetre):
+        x, y, largeur, hauteur = self._Place(fenetre)
+        centre = (x + largeur // 2, y + hauteur // 2)
+        return next(m for m in self._Moniteurs()
+                    if m[0] <= centre[0] < m[0] + m[2] and m[1] <= centre[1] < m[1] + m[3])
+
+    def Capture_tout_ecran(self, fenetre, chemin):
+        """The whole of the monitor the window is on."""
+        x, y, largeur, hauteur = self._Moniteur_de(fenetre)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{largeur}x{hauteur}+{x}+{y}", "+repage", chemin], check=True)
+
+    def Couvre_ecran(self, fenetre):
+        """Whether the window's place is a whole monitor's."""
+        return self._Place(fenetre) in self._Moniteurs()
+
+    def Changer_ecran(self, fenetre):
+        """With several monitors, the window moved onto the next one, as a user drags it;
+        with one, the screen made two thirds of its size, as a user's display settings do
+        (a mode xrandr adds to the screen)."""
+        moniteurs = self._Moniteurs()
+        if len(moniteurs) > 1:
+            x, y = moniteurs[(moniteurs.index(self._Moniteur_de(fenetre)) + 1) %
+                             len(moniteurs)][:2]
+            _Sortie("xdotool", "windowmove", fenetre, str(x), str(y))
+            return f"window moved to the monitor at {x},{y}"
+        largeur, hauteur = moniteurs[0][2] * 2 // 3 // 8 * 8, moniteurs[0][3] * 2 // 3 // 8 * 8
         nom = f"{largeur}x{hauteur}"
         # Xvfb shows any mode: the timings only have to be consistent.
         _Sortie("xrandr", "--newmode", nom, "60", str(largeur), str(largeur + 8),
@@ -207,7 +229,7 @@ class Wayland:
                      f"{client['width']}x{client['height']}")
         subprocess.run(["grim", "-g", geometrie, chemin], check=True)
 
-    def Capture_tout_ecran(self, chemin):
+    def Capture_tout_ecran(self, fenetre, chemin):
         subprocess.run(["grim", chemin], check=True)
 
     def Couvre_ecran(self, fenetre):
@@ -219,7 +241,7 @@ class Wayland:
                  client["height"]) == (sortie["x"], sortie["y"], sortie["width"],
                                        sortie["height"]))
 
-    def Changer_ecran(self):
+    def Changer_ecran(self, fenetre):
         """The screen's scale doubled, as a user's display settings do for a screen of
         high density: the program then draws two pixels for each of its own."""
         sortie = json.loads(_Sortie("swaymsg", "-t", "get_outputs", "-r"))[0]
@@ -378,14 +400,14 @@ class Mutter:
                        check=True)
         os.remove(ecran)
 
-    def Capture_tout_ecran(self, chemin):
+    def Capture_tout_ecran(self, fenetre, chemin):
         self._Ecran(chemin)
 
     def Couvre_ecran(self, fenetre):
         """Told by the screenshots alone: mutter tells its clients no window's place."""
         return True
 
-    def Changer_ecran(self):
+    def Changer_ecran(self, fenetre):
         """A headless mutter's monitor keeps its size."""
         return None
 

@@ -484,7 +484,7 @@ def Verifier_ecran(session, quoi):
         if not banc.Affichage().Couvre_ecran(programme.fenetre):
             return False
         programme.Capture_ecran(fenetre)
-        banc.Affichage().Capture_tout_ecran(ecran)
+        banc.Affichage().Capture_tout_ecran(programme.fenetre, ecran)
         image, avant[0] = avant[0], vue.Pixels(fenetre)
         return image == avant[0] and vue.Taille(fenetre) == vue.Taille(ecran)
 
@@ -519,14 +519,14 @@ def Verifier_ecran(session, quoi):
 
 def Ecran(session):
     """The window fills the screen, at its size and after a change of the screen's size or
-    scale where the window system can make one; the keys typed show in the giant glyph and
+    scale, or a move to another screen, where the window system can make one; the keys typed show in the giant glyph and
     the text area. The text area covers the giant label's top: the glyph measured is a
     letter without ascender, the text's letters are tall ones."""
     session.programme.Attendre_fenetre()
     for touche in ("h", "h", "n"):
         session.Touche(touche)
     Verifier_ecran(session, "at start")
-    changement = banc.Affichage().Changer_ecran()
+    changement = banc.Affichage().Changer_ecran(session.programme.fenetre)
     if changement is not None:
         Verifier_ecran(session, f"after the {changement}")
     Verifier_entendu(session, ["H.PHO", "H.PHO", "N.PHO"])
