@@ -242,12 +242,12 @@ class Wayland:
                                        sortie["height"]))
 
     def Changer_ecran(self, fenetre):
-        """The screen's scale doubled, as a user's display settings do for a screen of
-        high density: the program then draws two pixels for each of its own."""
+        """The screen made two thirds of its size, as a user's display settings do."""
         sortie = json.loads(_Sortie("swaymsg", "-t", "get_outputs", "-r"))[0]
-        echelle = sortie["scale"] * 2
-        _Sortie("swaymsg", "output", sortie["name"], "scale", str(echelle))
-        return f"scale {echelle}"
+        mode = sortie["current_mode"]
+        nom = f"{mode['width'] * 2 // 3 // 8 * 8}x{mode['height'] * 2 // 3 // 8 * 8}"
+        _Sortie("swaymsg", "output", sortie["name"], "mode", nom)
+        return f"screen made {nom}"
 
     def Delai_ecran_veille(self):
         """The X server's timeout when the program is on Xwayland; None natively, where

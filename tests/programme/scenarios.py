@@ -426,6 +426,9 @@ def Rendre_focus(programme):
 # a pixel of rounding for the text area's small letters.
 ECART_TAILLE = 0.05
 AIDES = vue.Aides()
+# The giant glyph drawn at the screen's own pixels greys about three times as much when made
+# twice as coarse; scaled up from a drawing twice as coarse, it greys by about a tenth.
+GRIS_GROSSI_MIN = 2
 # The help lines are drawn in one font: each line's ink is as wide as the same text drawn in
 # that font, to this share; a word missing at a line's end takes more.
 ECART_LARGEUR_AIDE = 0.01
@@ -499,10 +502,16 @@ def Verifier_ecran(session, quoi):
     # holds the screen's device pixel ratio too.
     echelle = vue.Echelle(largeur, hauteur)
     facteur = echelle.facteur
-    gros = vue.Boite_encre(fenetre, echelle.Placer(vue.GROS_CARACTERE))
+    place_gros = echelle.Placer(vue.GROS_CARACTERE)
+    gros = vue.Boite_encre(fenetre, place_gros)
     Verifier(gros is not None, f"no giant glyph {quoi}")
     gros_attendu = vue.Boite_modele("n", vue.POLICE, vue.TAILLE_POLICE * facteur)[1]
     Verifier_taille(gros[3], gros_attendu, f"the giant glyph {quoi}")
+    gris = vue.Part_grise(fenetre, place_gros)
+    gris_grossi = vue.Part_grise(fenetre, place_gros, grossie=True)
+    Verifier(gris_grossi >= GRIS_GROSSI_MIN * gris,
+             f"the giant glyph not drawn at the screen's pixels {quoi}: {gris:.4f} of its ink "
+             f"grey, {gris_grossi:.4f} made twice as coarse")
     # The first two letters of the text area, before the third and the caret.
     zone = echelle.Placer((vue.ZONE_TEXTE[0], vue.ZONE_TEXTE[1], 11, 13))
     texte = vue.Boite_encre(fenetre, zone)
@@ -512,7 +521,8 @@ def Verifier_ecran(session, quoi):
     Verifier_taille(texte[3], texte_attendu, f"the text area's letters {quoi}", 1)
     hauteur_etiquette, taille_etiquettes = Verifier_etiquettes(fenetre, echelle, quoi)
     print(f"{quoi}: screen {largeur}x{hauteur}, factor {facteur:.3f}; giant glyph 'n' "
-          f"{gros[3]} px of ink (expected {gros_attendu}); label boxes {hauteur_etiquette} px high, "
+          f"{gros[3]} px of ink (expected {gros_attendu}), grey edge {gris:.4f} "
+          f"({gris_grossi:.4f} made coarser); label boxes {hauteur_etiquette} px high, "
           f"their font {taille_etiquettes:.1f} px; text area 'h' {texte[3]} px "
           f"(expected {texte_attendu})")
 

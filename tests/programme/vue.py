@@ -113,6 +113,24 @@ def Colonnes_encre(png, place):
     return [moyennes[i] | moyennes[i + 1] != 0 for i in range(0, len(moyennes), 2)]
 
 
+def Part_grise(png, place, grossie=False):
+    """Among the pixels of a place that hold some ink, the share that are grey (partly
+    covered), as drawn or made twice as coarse (halved, then doubled again). A drawing made
+    at the screen's pixels greys much when made coarser; one already scaled up from a
+    drawing twice as coarse hardly changes."""
+    grossir = ["-filter", "box", "-resize", "50%", "-filter", "triangle", "-resize",
+               f"{place[2]}x{place[3]}!"] if grossie else []
+
+    def Part_sous(seuil):
+        return float(subprocess.run(["convert", png, *_Decoupe(place), *grossir, "-colorspace",
+                                     "gray", "-threshold", seuil, "-format", "%[fx:1-mean]",
+                                     "info:"], check=True, capture_output=True,
+                                    text=True).stdout)
+
+    encre = Part_sous("87.5%")
+    return (encre - Part_sous("12.5%")) / encre if encre > 0 else 0.0
+
+
 def Boite_modele(texte, police, taille_pixels):
     """The ink's width and height of a text drawn in that font at that size (pixels)."""
     cote = int(taille_pixels * (len(texte) + 2))
