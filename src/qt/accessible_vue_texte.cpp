@@ -114,7 +114,8 @@ QRect Accessible_vue_texte::characterRect(int position) const {
     }
     const QRect cellule =
         Geometrie_texte(*zone, Vue()).Rectangle(Position_du_decalage(zone->Texte(), position));
-    return QRect(Vue().mapToGlobal(cellule.topLeft()), cellule.size());
+    const QRect place = Vue().Vers_vue(cellule);
+    return QRect(Vue().mapToGlobal(place.topLeft()), place.size());
 }
 
 int Accessible_vue_texte::offsetAtPoint(const QPoint& point) const {
@@ -122,8 +123,9 @@ int Accessible_vue_texte::offsetAtPoint(const QPoint& point) const {
     if (zone == nullptr) {
         return -1;
     }
-    return Decalage_utf16(
-        zone->Texte(), Geometrie_texte(*zone, Vue()).Position_au_point(Vue().mapFromGlobal(point)));
+    return Decalage_utf16(zone->Texte(), Geometrie_texte(*zone, Vue())
+                                             .Position_au_point(Vue().Vers_modele(
+                                                 Vue().mapFromGlobal(QPointF(point)))));
 }
 
 QString Accessible_vue_texte::attributes(int position, int* debut, int* fin) const {

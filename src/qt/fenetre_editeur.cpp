@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 
 #include "core/editeur/editeur.h"
@@ -21,12 +22,27 @@ const QColor blanc{255, 255, 255};
 // starts the editor after this delay all the same.
 constexpr std::chrono::milliseconds demarrage_sans_dessin{250};
 
-QFont Police_gros_caractere() {
+QFont Police_gros_caractere(const Echelle& echelle) {
     QFont police(QString::fromUtf8(disposition::police_gros_caractere));
     police.setStyleHint(QFont::Monospace);
     police.setFixedPitch(true);
-    police.setPixelSize(disposition::hauteur_police_gros_caractere);
+    police.setPixelSize(echelle.Longueur(disposition::hauteur_police_gros_caractere));
     return police;
+}
+
+QFont Police_fenetre(const Echelle& echelle) {
+    QFont police(QString::fromUtf8(disposition::police));
+    police.setPointSizeF(disposition::taille_police_points * echelle.Facteur());
+    return police;
+}
+
+bool Sur_wayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+QRect Place_etiquette(int haut) {
+    return {disposition::gauche_etiquettes, haut, disposition::largeur_etiquettes,
+            disposition::hauteur_etiquettes};
 }
 
 } // namespace
@@ -35,14 +51,11 @@ Fenetre_editeur::Fenetre_editeur()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       vue_(new Vue_texte_qt(this)),
       gros_caractere_(Creer_label(disposition::gros_caractere, QStringLiteral(" "), blanc)),
-      identite_{Creer_label({disposition::gauche_etiquettes, disposition::hauts_identite[0],
-                             disposition::largeur_etiquettes, disposition::hauteur_etiquettes},
+      identite_{Creer_label(Place_etiquette(disposition::hauts_identite[0]),
                             QString(disposition::blancs_identite[0], u' '), aqua),
-                Creer_label({disposition::gauche_etiquettes, disposition::hauts_identite[1],
-                             disposition::largeur_etiquettes, disposition::hauteur_etiquettes},
+                Creer_label(Place_etiquette(disposition::hauts_identite[1]),
                             QString(disposition::blancs_identite[1], u' '), aqua),
-                Creer_label({disposition::gauche_etiquettes, disposition::hauts_identite[2],
-                             disposition::largeur_etiquettes, disposition::hauteur_etiquettes},
+                Creer_label(Place_etiquette(disposition::hauts_identite[2]),
                             QString(disposition::blancs_identite[2], u' '), aqua)},
       etiquette_vide_(Creer_label(disposition::etiquette_vide,
                                   QString(disposition::blancs_etiquette_vide, u' '), QColor())),
@@ -53,21 +66,74 @@ Fenetre_editeur::Fenetre_editeur()
     Installer_accessibilite_application();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setWindowTitle(QString::fromUtf8(disposition::titre));
-    setFont(QFont(QString::fromUtf8(disposition::police), disposition::taille_police_points));
-    setFixedSize(disposition::largeur_client, disposition::hauteur_client);
+    setFont(Police_fenetre(echelle_));
     QPalette fond = palette();
     fond.setColor(QPalette::Window, fond.color(QPalette::Button));
     setPalette(fond);
     setAutoFillBackground(true);
-    gros_caractere_->setFont(Police_gros_caractere());
     gros_caractere_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Creer_aides();
-    Ajuster_police_etiquettes();
-    vue_->setGeometry(disposition::zone_texte);
-    vue_->setFont(font());
+    // The text area measures its text in the layout's font, whatever the scale: its lines
+    // wrap the same at every size. Set on the view itself, it stays when the window's
+    // changes.
+    vue_->setFont(Police_fenetre(Echelle()));
     etiquette_vide_->lower();
     vue_->raise();
-    move(screen()->availableGeometry().topLeft());
+    places_ = {{vue_, disposition::zone_texte},
+               {gros_caractere_, disposition::gros_caractere},
+               {etiquette_vide_, disposition::etiquette_vide}};
+    for (std::size_t rang = 0; rang < identite_.size(); ++rang) {
+        places_.emplace_back(identite_[rang], Place_etiquette(disposition::hauts_identite[rang]));
+    }
+    for (QLabel* aide : aides_) {
+        places_.emplace_back(aide, aide->geometry());
+    }
+    Suivre_ecran(screen());
+    Disposer();
+}
+
+// The window covers the screen it is on. On X11 it places itself over the screen's available
+// area and asks to be full screen, which a window manager grants and which changes nothing
+// without one. A Wayland window cannot place itself: it asks the compositor to be full
+// screen. Either way, the window system's size for it is the one its layout is drawn at.
+void Fenetre_editeur::Couvrir_ecran() {
+    if (!Sur_wayland()) {
+        setGeometry(screen()->availableGeometry());
+    }
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+// The window covers its screen again when the screen's size or scale changes, or when it
+// goes to another screen.
+void Fenetre_editeur::Suivre_ecran(QScreen* ecran) {
+    for (QMetaObject::Connection& connexion : suivi_ecran_) {
+        disconnect(connexion);
+    }
+    if (ecran == nullptr) {
+        return;
+    }
+    suivi_ecran_ = {
+        connect(ecran, &QScreen::availableGeometryChanged, this, [this] { Couvrir_ecran(); }),
+        connect(ecran, &QScreen::geometryChanged, this, [this] { Couvrir_ecran(); })};
+    Couvrir_ecran();
+}
+
+void Fenetre_editeur::resizeEvent(QResizeEvent* evenement) {
+    QWidget::resizeEvent(evenement);
+    Disposer();
+}
+
+// Every control at its place times the scale, every font times the scale; the labels' font
+// is then the largest that fits every label at that size.
+void Fenetre_editeur::Disposer() {
+    echelle_ = Echelle::Pour(size(), {disposition::largeur_client, disposition::hauteur_client});
+    for (const auto& [controle, place] : places_) {
+        controle->setGeometry(echelle_.Placer(place));
+    }
+    setFont(Police_fenetre(echelle_));
+    vue_->Definir_facteur(echelle_.Facteur());
+    gros_caractere_->setFont(Police_gros_caractere(echelle_));
+    Ajuster_police_etiquettes();
 }
 
 QLabel* Fenetre_editeur::Creer_label(QRect place, const QString& legende, QColor fond) {
@@ -87,10 +153,7 @@ QLabel* Fenetre_editeur::Creer_label(QRect place, const QString& legende, QColor
 void Fenetre_editeur::Creer_aides() {
     int haut = disposition::haut_premiere_aide;
     for (const disposition::Aide& aide : disposition::aides) {
-        QLabel* label =
-            Creer_label({disposition::gauche_etiquettes, haut, disposition::largeur_etiquettes,
-                         disposition::hauteur_etiquettes},
-                        QString::fromUtf8(aide.legende), jaune);
+        QLabel* label = Creer_label(Place_etiquette(haut), QString::fromUtf8(aide.legende), jaune);
         QFont police = font();
         police.setItalic(aide.italique);
         label->setFont(police);
@@ -147,6 +210,11 @@ bool Fenetre_editeur::event(QEvent* evenement) {
             Demarrer();
         }
     }
+    if (evenement->type() == QEvent::Show && !fenetre_suivie_ && windowHandle() != nullptr) {
+        fenetre_suivie_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this,
+                [this](QScreen* ecran) { Suivre_ecran(ecran); });
+    }
     return QWidget::event(evenement);
 }
 
@@ -169,7 +237,7 @@ void Fenetre_editeur::Demarrer() {
 // not let a client take it: asking would do nothing, or make Qt warn where the compositor
 // offers no activation.
 void Fenetre_editeur::Reprendre_clavier() {
-    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    if (!Sur_wayland()) {
         activateWindow();
     }
     vue_->setFocus(Qt::ActiveWindowFocusReason);

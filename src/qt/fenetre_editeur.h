@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/plateforme/fenetre.h"
 #include "qt/boite_message_qt.h"
+#include "qt/echelle.h"
 #include "qt/etiquettes_qt.h"
 #include "qt/filtre_touches.h"
 #include "qt/minuterie_qt.h"
@@ -18,8 +21,9 @@ class Editeur;
 
 namespace okavire::qt {
 
-// The editor's window: a fixed window at the top left of the screen with the text area,
-// the giant label, the identity labels and the help labels, its 1 ms timer and its boxes.
+// The editor's window: a window without border icons that covers its screen, with the text
+// area, the giant label, the identity labels and the help labels drawn at the window's size
+// (Echelle), its 1 ms timer and its boxes.
 // It is built before the editor (which needs the platform it provides) and connected to
 // it afterwards by Relier.
 class Fenetre_editeur : public QWidget, public Fenetre {
@@ -51,14 +55,19 @@ class Fenetre_editeur : public QWidget, public Fenetre {
     QLabel& Label(Etiquette etiquette) const;
     const std::vector<QLabel*>& Aides() const { return aides_; }
     QLabel& Etiquette_vide() const { return *etiquette_vide_; }
+    const Echelle& Echelle_courante() const { return echelle_; }
 
   protected:
     bool event(QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
 
   private:
     QLabel* Creer_label(QRect place, const QString& legende, QColor fond);
     void Creer_aides();
+    void Couvrir_ecran();
+    void Suivre_ecran(QScreen* ecran);
+    void Disposer();
     void Ajuster_police_etiquettes();
     void Demarrer();
     void Reprendre_clavier();
@@ -68,6 +77,11 @@ class Fenetre_editeur : public QWidget, public Fenetre {
     std::array<QLabel*, 3> identite_{};
     std::vector<QLabel*> aides_;
     QLabel* etiquette_vide_;
+    // Each control with its place in the layout.
+    std::vector<std::pair<QWidget*, QRect>> places_;
+    Echelle echelle_;
+    std::array<QMetaObject::Connection, 2> suivi_ecran_;
+    bool fenetre_suivie_ = false;
     Minuterie_qt minuterie_;
     Etiquettes_qt etiquettes_;
     Boite_message_qt boite_;

@@ -63,6 +63,21 @@ Vue_texte_qt::Vue_texte_qt(QWidget* parent) : QWidget(parent) {
     Mesurer();
 }
 
+void Vue_texte_qt::Definir_facteur(double facteur) {
+    facteur_ = facteur;
+    update();
+}
+
+QRect Vue_texte_qt::Vers_vue(QRect place) const {
+    const QRectF vue(place.x() * facteur_, place.y() * facteur_, place.width() * facteur_,
+                     place.height() * facteur_);
+    return vue.toAlignedRect();
+}
+
+QPoint Vue_texte_qt::Vers_modele(QPointF point) const {
+    return (point / facteur_).toPoint();
+}
+
 void Vue_texte_qt::Rafraichir() {
     repaint();
 }
@@ -168,7 +183,7 @@ void Vue_texte_qt::inputMethodEvent(QInputMethodEvent* evenement) {
 
 void Vue_texte_qt::mousePressEvent(QMouseEvent* evenement) {
     setFocus(Qt::MouseFocusReason);
-    const QPoint point = evenement->position().toPoint();
+    const QPoint point = Vers_modele(evenement->position());
     Livrer([&] { zone_->Cliquer(point.x(), point.y()); });
 }
 
@@ -179,12 +194,16 @@ void Vue_texte_qt::paintEvent(QPaintEvent*) {
     if (zone == nullptr) {
         return;
     }
+    // Drawn in the model's pixels, scaled: the glyphs are drawn at the scaled size, sharp, in
+    // the screen's own pixels.
+    peintre.scale(facteur_, facteur_);
+    const int hauteur = static_cast<int>(height() / facteur_);
     const Geometrie_texte geometrie(*zone, *this);
     const int ascendante = QFontMetrics(font()).ascent();
     for (std::size_t rang = zone->Premiere_ligne_visible();
          rang < zone->Nombre_lignes_jusqu_a(rang + 1); ++rang) {
         const int haut = geometrie.Haut_de_ligne(rang);
-        if (haut >= height()) {
+        if (haut >= hauteur) {
             break;
         }
         const Ligne_affichee ligne = zone->Ligne(rang);

@@ -16,6 +16,8 @@ namespace okavire::qt {
 // The text area: draws the editor's text area model (its word-wrapped lines, caret and
 // selection), hands the keys it receives to the editor and the clicks to the model. It keeps no
 // text of its own. Its own font measures the text, so the model wraps the lines as they are drawn.
+// The model works in the layout's pixels, its lines wrapped the same whatever the window's size:
+// the view draws them times the window's scale factor, and takes clicks back to the layout.
 class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
     Q_OBJECT
 
@@ -31,6 +33,13 @@ class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
     // The model drawn, or none before the editor is connected.
     const Zone_texte* Zone() const { return zone_; }
     Zone_texte* Zone() { return zone_; }
+
+    // The layout's pixels to the view's: the text is drawn that many times larger.
+    void Definir_facteur(double facteur);
+    double Facteur() const { return facteur_; }
+    // A place in the model's pixels, in the view's, and a point of the view in the model's.
+    QRect Vers_vue(QRect place) const;
+    QPoint Vers_modele(QPointF point) const;
 
     void Rafraichir() override;
     void Prendre_focus() override;
@@ -65,6 +74,7 @@ class Vue_texte_qt : public QWidget, public Vue_texte, public Mesure_texte {
     std::array<int, 256> largeurs_{};
     mutable std::unordered_map<char32_t, int> autres_largeurs_;
     int hauteur_ligne_ = 0;
+    double facteur_ = 1;
 };
 
 } // namespace okavire::qt

@@ -97,6 +97,53 @@ class X11:
     def Capture(self, fenetre, chemin):
         subprocess.run(["import", "-window", fenetre, chemin], check=True)
 
+    def _Place(self, fenetre):
+        place = dict(re.findall(r"(\w+)=(\d+)", _Sortie("xdotool", "getwindowgeometry",
+                                                         "--shell", fenetre)))
+        return tuple(int(place[n]) for n in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def _Moniteurs(self):
+        """The monitors' places on the X screen, as RandR tells them to programs."""
+        return [(int(x), int(y), int(largeur), int(hauteur)) for largeur, hauteur, x, y in
+                re.findall(r" (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)",
+                           _Sortie("xrandr", "--listmonitors"))]
+
+    def _Moniteur_de(self, fenetre):
+        x, y, largeur, hauteur = self._Place(fenetre)
+        centre = (x + largeur // 2, y + hauteur // 2)
+        return next(m for m in self._Moniteurs()
+                    if m[0] <= centre[0] < m[0] + m[2] and m[1] <= centre[1] < m[1] + m[3])
+
+    def Capture_tout_ecran(self, fenetre, chemin):
+        """The whole of the monitor the window is on."""
+        x, y, largeur, hauteur = self._Moniteur_de(fenetre)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{largeur}x{hauteur}+{x}+{y}", "+repage", chemin], check=True)
+
+    def Couvre_ecran(self, fenetre):
+        """Whether the window's place is a whole monitor's."""
+        return self._Place(fenetre) in self._Moniteurs()
+
+    def Changer_ecran(self, fenetre):
+        """With several monitors, the window moved onto the next one, as a user drags it;
+        with one, the screen made two thirds of its size, as a user's display settings do
+        (a mode xrandr adds to the screen)."""
+        moniteurs = self._Moniteurs()
+        if len(moniteurs) > 1:
+            x, y = moniteurs[(moniteurs.index(self._Moniteur_de(fenetre)) + 1) %
+                             len(moniteurs)][:2]
+            _Sortie("xdotool", "windowmove", fenetre, str(x), str(y))
+            return f"window moved to the monitor at {x},{y}"
+        largeur, hauteur = moniteurs[0][2] * 2 // 3 // 8 * 8, moniteurs[0][3] * 2 // 3 // 8 * 8
+        nom = f"{largeur}x{hauteur}"
+        # Xvfb shows any mode: the timings only have to be consistent.
+        _Sortie("xrandr", "--newmode", nom, "60", str(largeur), str(largeur + 8),
+                str(largeur + 16), str(largeur + 24), str(hauteur), str(hauteur + 1),
+                str(hauteur + 2), str(hauteur + 3))
+        _Sortie("xrandr", "--addmode", "screen", nom)
+        _Sortie("xrandr", "--output", "screen", "--mode", nom)
+        return f"screen made {nom}"
+
     def Delai_ecran_veille(self):
         return _Delai_ecran_veille_x11()
 
@@ -181,6 +228,26 @@ class Wayland:
         geometrie = (f"{cadre['x'] + client['x']},{cadre['y'] + client['y']} "
                      f"{client['width']}x{client['height']}")
         subprocess.run(["grim", "-g", geometrie, chemin], check=True)
+
+    def Capture_tout_ecran(self, fenetre, chemin):
+        subprocess.run(["grim", chemin], check=True)
+
+    def Couvre_ecran(self, fenetre):
+        """Whether the window's client area is the whole of sway's screen."""
+        vue = next(v for v in self._Vues() if str(v["id"]) == fenetre)
+        cadre, client = vue["rect"], vue["window_rect"]
+        sortie = json.loads(_Sortie("swaymsg", "-t", "get_outputs", "-r"))[0]["rect"]
+        return ((cadre["x"] + client["x"], cadre["y"] + client["y"], client["width"],
+                 client["height"]) == (sortie["x"], sortie["y"], sortie["width"],
+                                       sortie["height"]))
+
+    def Changer_ecran(self, fenetre):
+        """The screen made two thirds of its size, as a user's display settings do."""
+        sortie = json.loads(_Sortie("swaymsg", "-t", "get_outputs", "-r"))[0]
+        mode = sortie["current_mode"]
+        nom = f"{mode['width'] * 2 // 3 // 8 * 8}x{mode['height'] * 2 // 3 // 8 * 8}"
+        _Sortie("swaymsg", "output", sortie["name"], "mode", nom)
+        return f"screen made {nom}"
 
     def Delai_ecran_veille(self):
         """The X server's timeout when the program is on Xwayland; None natively, where
@@ -332,6 +399,17 @@ class Mutter:
                         f"{etendue.width}x{etendue.height}+{gauche}+{haut}", "+repage", chemin],
                        check=True)
         os.remove(ecran)
+
+    def Capture_tout_ecran(self, fenetre, chemin):
+        self._Ecran(chemin)
+
+    def Couvre_ecran(self, fenetre):
+        """Told by the screenshots alone: mutter tells its clients no window's place."""
+        return True
+
+    def Changer_ecran(self, fenetre):
+        """A headless mutter's monitor keeps its size."""
+        return None
 
     def Delai_ecran_veille(self):
         return None

@@ -487,6 +487,126 @@ def Rendre_focus(programme):
                   banc.DELAI_SON, "the editor to take the focus back")
 
 
+# How far the giant glyph's and the text's heights may be from the layout's, scaled: 5 %, and
+# a pixel of rounding for the text area's small letters.
+ECART_TAILLE = 0.05
+AIDES = vue.Aides()
+# The giant glyph drawn at the screen's own pixels greys about three times as much when made
+# twice as coarse; scaled up from a drawing twice as coarse, it greys by about a tenth.
+GRIS_GROSSI_MIN = 2
+# The help lines are drawn in one font: each line's ink is as wide as the same text drawn in
+# that font, to this share; a word missing at a line's end takes more.
+ECART_LARGEUR_AIDE = 0.01
+# The labels' font is the largest at which every label fits: at least this share of the
+# window's font, scaled.
+PART_POLICE_ETIQUETTES = 0.85
+
+
+def Verifier_taille(mesure, attendue, quoi, pixels_de_plus=0):
+    Verifier(abs(mesure - attendue) <= ECART_TAILLE * attendue + pixels_de_plus,
+             f"{quoi}: {mesure} pixels high, expected {attendue:.1f}")
+
+
+def Verifier_etiquettes(capture, echelle, quoi):
+    """Every label shows its whole text: no ink on its box's last column, and each help
+    line as wide as its text drawn at one size, the same for all, near the window's font
+    scaled. Gives the labels' height and the size their font was found drawn at."""
+    rapports = []
+    for rang, place_disposition in enumerate(vue.ETIQUETTES):
+        place = echelle.Placer(place_disposition)
+        boite = vue.Boite_encre(capture, place)
+        Verifier(boite is not None, f"no text in the label at {place} {quoi}")
+        Verifier(boite[0] + boite[2] < place[0] + place[2],
+                 f"the label at {place} cut at its right edge {quoi}")
+        if rang >= len(vue.ETIQUETTES) - len(AIDES):
+            legende, italique = AIDES[rang - (len(vue.ETIQUETTES) - len(AIDES))]
+            modele = vue.Boite_modele(legende.strip(), vue.Police_aide(italique),
+                                      vue.TAILLE_MODELE)
+            rapports.append((boite[2] / modele[0], legende))
+    median = sorted(rapport for rapport, _ in rapports)[len(rapports) // 2]
+    for rapport, legende in rapports:
+        Verifier(abs(rapport / median - 1) <= ECART_LARGEUR_AIDE,
+                 f"{legende!r} shown {rapport / median:.3f} times as wide as the others' "
+                 f"font draws it {quoi}")
+    taille = median * vue.TAILLE_MODELE
+    taille_fenetre = vue.TAILLE_POLICE_TEXTE * echelle.facteur
+    Verifier(PART_POLICE_ETIQUETTES * taille_fenetre <= taille <= taille_fenetre,
+             f"the labels' font drawn {taille:.1f} pixels high, the window's {taille_fenetre:.1f}"
+             f" {quoi}")
+    return place[3], taille
+
+
+def Verifier_ecran(session, quoi):
+    """The window covers the screen, its layout scaled to it: the giant glyph, the labels and
+    the text area's text at their scaled sizes, in the screen's own pixels. Says what was
+    measured."""
+    programme = session.programme
+    fenetre = os.path.join(session.dossier, "..", "fenetre.png")
+    ecran = os.path.join(session.dossier, "..", "ecran-entier.png")
+
+    avant = [None]
+
+    def Couvre():
+        """The window's place is the screen's, and it is drawn: two screenshots in a row
+        show the same."""
+        if not banc.Affichage().Couvre_ecran(programme.fenetre):
+            return False
+        programme.Capture_ecran(fenetre)
+        banc.Affichage().Capture_tout_ecran(programme.fenetre, ecran)
+        image, avant[0] = avant[0], vue.Pixels(fenetre)
+        return image == avant[0] and vue.Taille(fenetre) == vue.Taille(ecran)
+
+    banc.Attendre(Couvre, banc.DELAI_SON, f"the window to cover the screen {quoi}", 0.2)
+    largeur, hauteur = vue.Taille(ecran)
+    fond = vue.Couleur(fenetre, 0, 0)
+    Verifier(len(set(fond)) == 1 and fond[0] > 150,
+             f"the window's background {fond} is not its light grey {quoi}")
+    for x, y in ((0, 0), (largeur - 1, 0), (0, hauteur - 1), (largeur - 1, hauteur - 1)):
+        Verifier_egal(vue.Couleur(ecran, x, y), fond, f"the screen's corner {x},{y} {quoi}")
+    # The expected sizes are in the capture's pixels, the screen's own: the factor then
+    # holds the screen's device pixel ratio too.
+    echelle = vue.Echelle(largeur, hauteur)
+    facteur = echelle.facteur
+    place_gros = echelle.Placer(vue.GROS_CARACTERE)
+    gros = vue.Boite_encre(fenetre, place_gros)
+    Verifier(gros is not None, f"no giant glyph {quoi}")
+    gros_attendu = vue.Boite_modele("n", vue.POLICE, vue.TAILLE_POLICE * facteur)[1]
+    Verifier_taille(gros[3], gros_attendu, f"the giant glyph {quoi}")
+    gris = vue.Part_grise(fenetre, place_gros)
+    gris_grossi = vue.Part_grise(fenetre, place_gros, grossie=True)
+    Verifier(gris_grossi >= GRIS_GROSSI_MIN * gris,
+             f"the giant glyph not drawn at the screen's pixels {quoi}: {gris:.4f} of its ink "
+             f"grey, {gris_grossi:.4f} made twice as coarse")
+    # The first two letters of the text area, before the third and the caret.
+    zone = echelle.Placer((vue.ZONE_TEXTE[0], vue.ZONE_TEXTE[1], 11, 13))
+    texte = vue.Boite_encre(fenetre, zone)
+    Verifier(texte is not None, f"no text in the text area {quoi}")
+    texte_attendu = vue.Boite_modele("h", vue.POLICE_TEXTE,
+                                     vue.TAILLE_POLICE_TEXTE * facteur)[1]
+    Verifier_taille(texte[3], texte_attendu, f"the text area's letters {quoi}", 1)
+    hauteur_etiquette, taille_etiquettes = Verifier_etiquettes(fenetre, echelle, quoi)
+    print(f"{quoi}: screen {largeur}x{hauteur}, factor {facteur:.3f}; giant glyph 'n' "
+          f"{gros[3]} px of ink (expected {gros_attendu}), grey edge {gris:.4f} "
+          f"({gris_grossi:.4f} made coarser); label boxes {hauteur_etiquette} px high, "
+          f"their font {taille_etiquettes:.1f} px; text area 'h' {texte[3]} px "
+          f"(expected {texte_attendu})")
+
+
+def Ecran(session):
+    """The window fills the screen, at its size and after a change of the screen's size or
+    scale, or a move to another screen, where the window system can make one; the keys typed show in the giant glyph and
+    the text area. The text area covers the giant label's top: the glyph measured is a
+    letter without ascender, the text's letters are tall ones."""
+    session.programme.Attendre_fenetre()
+    for touche in ("h", "h", "n"):
+        session.Touche(touche)
+    Verifier_ecran(session, "at start")
+    changement = banc.Affichage().Changer_ecran(session.programme.fenetre)
+    if changement is not None:
+        Verifier_ecran(session, f"after the {changement}")
+    Verifier_entendu(session, ["H.PHO", "H.PHO", "N.PHO"])
+
+
 def Sans_serveur(executable, dossier):
     """No sound server: after its tone (silent here, but it lasts) the refusal's box; once
     it is closed the program ends, having written nothing and left the screen saver alone."""
@@ -517,6 +637,7 @@ SCENARIOS = {
     "typographie": (Typographie, None, TEXTE_TYPOGRAPHIE),
     "clip_manquant": (Clip_manquant, "Q.PHO"),
     "serveur_relance": (Serveur_relance, None),
+    "ecran": (Ecran, None),
 }
 
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,14 @@ inline bool Attendre(const std::function<bool()>& condition) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// A new size, as the window system gives it to a window, shown or not.
+inline void Redimensionner(QWidget& fenetre, QSize taille) {
+    const QSize avant = fenetre.size();
+    fenetre.resize(taille);
+    QResizeEvent evenement(taille, avant);
+    QApplication::sendEvent(&fenetre, &evenement);
 }
 
 // A press and a release as the window system delivers them.

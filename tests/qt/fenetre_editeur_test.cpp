@@ -3,7 +3,9 @@
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "core/codage/cp1252.h"
@@ -109,13 +111,44 @@ TEST_F(Fenetre_reliee, La_touche_tabulation_reste_dans_la_zone_de_texte) {
     EXPECT_EQ(QApplication::focusWidget(), &Vue());
 }
 
-TEST_F(Fenetre_reliee, Un_clic_place_le_curseur) {
+// The ink's height of what the view draws.
+int Hauteur_encre(QWidget& vue) {
+    const QImage image = vue.grab().toImage();
+    int haut = image.height();
+    int bas = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                haut = std::min(haut, y);
+                bas = y;
+            }
+        }
+    }
+    return bas - haut + 1;
+}
+
+// The view draws the model's text twice as large in a window twice the layout's size, and
+// a click goes back to the model's pixels: the text's lines do not change with the scale.
+TEST_F(Fenetre_reliee, La_zone_de_texte_a_l_echelle_dessine_et_clique_en_grand) {
     Taper(Vue(), Qt::Key_A, "a");
     Taper(Vue(), Qt::Key_B, "b");
-    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(0, 1), QPointF(0, 1), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Vue(), &clic);
-    EXPECT_EQ(session.editeur->Zone().Position_curseur(), 0u);
+    std::map<int, int> hauteurs;
+    for (const int facteur : {1, 2}) {
+        essai::Redimensionner(session.fenetre, facteur * QSize(636, 434));
+        ASSERT_EQ(Vue().Facteur(), facteur);
+        // Without the caret, which a click brings back.
+        Vue().clearFocus();
+        hauteurs[facteur] = Hauteur_encre(Vue());
+        const int largeur_a = Vue().Largeur(U"a");
+        for (const auto& [x, position] : {std::pair{0, 0u}, {largeur_a + 1, 1u}}) {
+            const QPointF point(facteur * x, facteur);
+            QMouseEvent clic(QEvent::MouseButtonPress, point, Vue().mapToGlobal(point),
+                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&Vue(), &clic);
+            EXPECT_EQ(session.editeur->Zone().Position_curseur(), position) << facteur;
+        }
+    }
+    EXPECT_NEAR(hauteurs[2], 2 * hauteurs[1], 2);
 }
 
 // The flush drops what waits for the window when it starts, and nothing typed after.
