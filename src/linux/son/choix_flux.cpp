@@ -12,15 +12,15 @@ namespace okavire::systeme {
 // else PulseAudio's where a PulseAudio server listens (PipeWire may only share screens beside
 // it); ALSA where neither does. A server that listens without answering is the desktop's sound
 // server frozen: its refusal is the answer.
-int Ouvrir_flux_clips(std::unique_ptr<Flux_clips>& flux) {
+int Ouvrir_flux_son(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
     for (const Ouvreur_flux& client :
          {Ouvreur_flux(Flux_pipewire::Ouvrir), Ouvreur_flux(Flux_pulse::Ouvrir)}) {
-        const int resultat = client(flux);
+        const int resultat = client(contexte, flux);
         if (resultat == ETIMEDOUT || resultat == 0) {
             return resultat;
         }
     }
-    return Flux_alsa::Ouvrir(flux);
+    return Flux_alsa::Ouvrir(contexte, flux);
 }
 
 } // namespace okavire::systeme

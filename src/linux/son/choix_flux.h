@@ -1,10 +1,10 @@
 #pragma once
 
-#include "linux/son/flux_clips.h"
+#include "linux/son/flux_son.h"
 
 namespace okavire::systeme {
 
-// Opens a clips' stream on the desktop's sound server, through whichever way answers.
-int Ouvrir_flux_clips(std::unique_ptr<Flux_clips>& flux);
+// Opens the stream on the desktop's sound server, through whichever way answers.
+int Ouvrir_flux_son(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux);
 
 } // namespace okavire::systeme

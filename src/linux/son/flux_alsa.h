@@ -1,31 +1,50 @@
 #pragma once
 
-#include "linux/son/flux_clips.h"
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "linux/son/flux_son.h"
 #include "linux/son/pcm_alsa.h"
 
 namespace okavire::systeme {
 
-// A clips' stream through ALSA's `default` PCM, which reaches whatever sound server the
-// desktop runs: the path that works everywhere. It does not rest: behind ALSA's pulse plugin a
-// paused stream keeps PulseAudio's sink waking at the latency it asked for (+0.3 % of a core
-// while the editor is idle), and every prepare makes a new stream on the server anyway. It
-// waits prepared, and is not kept once its clip is over.
-class Flux_alsa : public Flux_clips {
+// The stream through ALSA's `default` PCM, which reaches whatever sound server the desktop
+// runs: the path that works everywhere. One thread of its own writes the mix a period at a
+// time, keeping at most two periods ahead; it never blocks on the server (a frozen one would
+// hold it for good), sleeping instead until there is room. At rest the PCM is stopped and the
+// thread waits.
+class Flux_alsa : public Flux_son {
   public:
-    static int Ouvrir(std::unique_ptr<Flux_clips>& flux);
+    static int Ouvrir(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux);
 
-    explicit Flux_alsa(Pcm pcm);
+    Flux_alsa(Pcm pcm, const Contexte_flux& contexte);
+    // The thread ends, then the PCM closes.
+    ~Flux_alsa() override;
+    Flux_alsa(const Flux_alsa&) = delete;
+    Flux_alsa& operator=(const Flux_alsa&) = delete;
 
-    bool Mort() override;
-    bool Repos_sans_cout() override { return false; }
-    bool Mettre_au_repos() override { return false; }
-    Ecriture Ecrire(std::span<const std::uint8_t> echantillons,
-                    const std::function<bool()>& arreter,
-                    const std::function<void()>& demarre) override;
-    void Finir(bool lacher) override;
+    bool Perdu() override { return perdu_; }
+    void Activer() override;
+    void Reposer() override;
+    bool Repos_permis() override { return true; }
 
   private:
+    void Ecrire_en_boucle();
+    int Ecrire_une_periode();
+    int Reprendre(snd_pcm_sframes_t erreur);
+
     Pcm pcm_;
+    Melangeur& melangeur_;
+    const std::function<void()> alerte_;
+    std::mutex mutex_;
+    std::condition_variable signal_;
+    bool actif_ = false;
+    bool arret_ = false;
+    std::atomic<bool> perdu_{false};
+    int reprises_sans_progres_ = 0;
+    std::thread fil_;
 };
 
 } // namespace okavire::systeme

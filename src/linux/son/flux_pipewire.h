@@ -2,36 +2,32 @@
 
 #include <memory>
 
-#include "linux/son/flux_clips.h"
+#include "linux/son/flux_son.h"
 
 namespace okavire::systeme {
 
-// A clips' stream through PipeWire's own client library, for a desktop whose sound server is
-// PipeWire. Between clips the stream rests inactive: the server keeps it linked but runs
-// nothing for it, and its sink idles. While a clip plays the stream asks the graph for a short
-// cycle, apart from how much it holds: the graph returns to the desktop's own cycle once the
-// clip is over, and no sample is lost when the cycle is longer than asked. While another
-// program's stream runs (music), the last clip's stream stays active and silent, for a few
-// minutes at most, so that the graph keeps the short cycle for the next key. Each stream has
-// its own connection and loop, so that one lost with its server is only opened afresh.
-class Flux_pipewire : public Flux_clips {
+// The stream through PipeWire's own client library, for a desktop whose sound server is
+// PipeWire. Its process callback runs on the stream's data thread, in real time, at each
+// cycle of the graph. Active, it asks the graph for a short cycle, so that a key's clip is
+// heard within a few milliseconds. At rest it is inactive: the server keeps it linked but runs
+// nothing for it, and its sink idles. It rests only while no other program's stream runs: a
+// stream made inactive under a running graph was seen to make the whole graph miss its next
+// cycle, a click in the other program's sound.
+class Flux_pipewire : public Flux_son {
   public:
     // 0 with an open stream when a PipeWire server answers and has a sink to play on; ENODEV
     // when it has none (a desktop whose PipeWire only shares screens); ECONNREFUSED or ENOENT
     // when no server listens; ETIMEDOUT when one listens but does not answer.
-    static int Ouvrir(std::unique_ptr<Flux_clips>& flux);
+    static int Ouvrir(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux);
 
     ~Flux_pipewire() override;
     Flux_pipewire(const Flux_pipewire&) = delete;
     Flux_pipewire& operator=(const Flux_pipewire&) = delete;
 
-    bool Mort() override;
-    bool Repos_sans_cout() override { return true; }
-    bool Mettre_au_repos() override;
-    Ecriture Ecrire(std::span<const std::uint8_t> echantillons,
-                    const std::function<bool()>& arreter,
-                    const std::function<void()>& demarre) override;
-    void Finir(bool lacher) override;
+    bool Perdu() override;
+    void Activer() override;
+    void Reposer() override;
+    bool Repos_permis() override;
 
   private:
     struct Connexion;

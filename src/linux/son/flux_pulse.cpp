@@ -1,43 +1,30 @@
 #include "linux/son/flux_pulse.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "linux/son/connexion_pulse.h"
 
 namespace okavire::systeme {
 namespace {
 
-using namespace rythme;
-
 constexpr const char* nom_flux = "OKAVIRE";
 constexpr const char* role_flux = "a11y";
 constexpr std::uint32_t octets_par_trame = sizeof(std::int16_t);
-// What the stream asks of its sink while a clip plays: a buffer of 1024 frames (93 ms)
-// refilled by quarters; the clip itself is written whole, ahead. The sink's latency follows
-// what its streams ask, corked ones included: at rest the stream asks for a long one, so that
-// an idle sink wakes seldom.
-constexpr std::uint32_t trames_tampon = trames_avant_ecoute;
-constexpr std::uint32_t trames_tampon_repos = frequence_clips / 2;
-// Room for the longest clip of the voice, reserved ahead so that playing one allocates nothing.
-constexpr std::size_t capacite_trames = 16 * 1024;
+// What the stream keeps ahead in the server: 256 frames (23 ms) refilled by quarters, which a
+// clip written while another plays waits behind.
+constexpr std::uint32_t trames_tampon = 256;
+constexpr std::uint64_t microsecondes_par_seconde = 1'000'000;
 
-pa_buffer_attr Tampon(std::uint32_t trames) {
+pa_buffer_attr Tampon() {
     pa_buffer_attr tampon{};
     tampon.maxlength = static_cast<std::uint32_t>(-1);
-    tampon.tlength = trames * octets_par_trame;
+    tampon.tlength = trames_tampon * octets_par_trame;
     tampon.prebuf = octets_par_trame;
-    tampon.minreq = trames / 4 * octets_par_trame;
+    tampon.minreq = trames_tampon / 4 * octets_par_trame;
     tampon.fragsize = static_cast<std::uint32_t>(-1);
     return tampon;
 }
-
-const pa_buffer_attr tampon_lecture = Tampon(trames_tampon);
-const pa_buffer_attr tampon_repos = Tampon(trames_tampon_repos);
 
 // An operation whose end is not waited for.
 void Oublier(pa_operation* operation) {
@@ -46,41 +33,36 @@ void Oublier(pa_operation* operation) {
     }
 }
 
-std::size_t Trames_jouees(std::chrono::steady_clock::duration duree) {
-    return static_cast<std::size_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(duree).count() * frequence_clips /
-        1'000'000);
-}
-
 } // namespace
 
-// What the stream's callbacks, on the loop's thread, share with the clip's thread.
+// What the stream's callbacks, on the loop's thread, share with the other threads.
 struct Flux_pulse::Connexion {
-    Connexion_pulse serveur;
-    pa_stream* flux = nullptr;
-    std::vector<std::int16_t> echantillons;
-    // Under the loop's lock.
-    pa_stream_state_t etat = PA_STREAM_UNCONNECTED;
-    pa_operation* reprise = nullptr; // tells once the stream is uncorked
-    pa_operation* vidage = nullptr;  // tells once the clip has been played
-    // Read by the clip's thread while it polls, without the lock.
-    std::atomic<bool> perdu{false};
-    std::atomic<bool> demarre{false}; // the server has uncorked the stream, the clip in place
-    std::atomic<bool> vide{false};    // the whole clip has been played
-    bool arret = false;
-
+    explicit Connexion(const Contexte_flux& contexte)
+        : melangeur(contexte.melangeur), alerte(contexte.alerte) {}
     ~Connexion();
     int Ouvrir();
-    void Oublier_reponses();
+    void Donner(std::size_t octets);
     static void Changement(pa_stream* flux, void* donnees);
-    static void Depart(pa_stream* flux, int succes, void* donnees);
-    static void Vide(pa_stream* flux, int succes, void* donnees);
+    static void Demande(pa_stream* flux, std::size_t octets, void* donnees);
+    static void Reveil(pa_mainloop_api* api, pa_defer_event* evenement, void* donnees);
+
+    Melangeur& melangeur;
+    const std::function<void()> alerte;
+    Connexion_pulse serveur;
+    pa_stream* flux = nullptr;
+    pa_defer_event* reveil = nullptr; // enabled to wake the stream from the loop's thread
+    // Under the loop's lock.
+    pa_stream_state_t etat = PA_STREAM_UNCONNECTED;
+    bool repos = true; // corked: what the server asks for is given at the wake
+    std::atomic<bool> perdu{false};
 };
 
 Flux_pulse::Connexion::~Connexion() {
     if (flux != nullptr) {
         pa_threaded_mainloop_lock(serveur.Boucle());
-        Oublier_reponses();
+        if (reveil != nullptr) {
+            pa_threaded_mainloop_get_api(serveur.Boucle())->defer_free(reveil);
+        }
         pa_stream_disconnect(flux);
         pa_stream_unref(flux);
         pa_threaded_mainloop_unlock(serveur.Boucle());
@@ -89,7 +71,6 @@ Flux_pulse::Connexion::~Connexion() {
 
 // Under no lock: connects, and connects the stream, corked, to the default sink.
 int Flux_pulse::Connexion::Ouvrir() {
-    echantillons.reserve(capacite_trames);
     if (const int erreur = serveur.Connecter(); erreur != 0) {
         return erreur;
     }
@@ -99,14 +80,18 @@ int Flux_pulse::Connexion::Ouvrir() {
     pa_proplist_sets(proprietes, PA_PROP_MEDIA_ROLE, role_flux);
     flux = pa_stream_new_with_proplist(serveur.Contexte(), nom_flux, &format, nullptr, proprietes);
     pa_proplist_free(proprietes);
-    int erreur = flux == nullptr ? ENOMEM : 0;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(serveur.Boucle());
+    reveil = api->defer_new(api, Reveil, this);
+    int erreur = flux == nullptr || reveil == nullptr ? ENOMEM : 0;
     if (erreur == 0) {
+        api->defer_enable(reveil, 0);
         pa_stream_set_state_callback(flux, Changement, this);
-
-        const auto drapeaux =
-            static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-        if (pa_stream_connect_playback(flux, nullptr, &tampon_repos, drapeaux, nullptr, nullptr) <
-            0) {
+        pa_stream_set_write_callback(flux, Demande, this);
+        const pa_buffer_attr tampon = Tampon();
+        const auto drapeaux = static_cast<pa_stream_flags_t>(
+            PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+            PA_STREAM_AUTO_TIMING_UPDATE);
+        if (pa_stream_connect_playback(flux, nullptr, &tampon, drapeaux, nullptr, nullptr) < 0) {
             erreur = EIO;
         } else if (!serveur.Attendre([this] { return etat == PA_STREAM_READY || perdu; },
                                      Connexion_pulse::borne_reponse)) {
@@ -119,14 +104,22 @@ int Flux_pulse::Connexion::Ouvrir() {
     return erreur;
 }
 
-// Under the lock: the answers still waited for will not be.
-void Flux_pulse::Connexion::Oublier_reponses() {
-    for (pa_operation** operation : {&reprise, &vidage}) {
-        if (*operation != nullptr) {
-            pa_operation_cancel(*operation);
-            pa_operation_unref(std::exchange(*operation, nullptr));
-        }
+// Under the loop's lock: the mix, written where the server lends its memory. Its first frame is
+// heard once what the stream already holds, and the sink's own latency, have passed.
+void Flux_pulse::Connexion::Donner(std::size_t octets) {
+    void* donnees = nullptr;
+    if (octets == 0 || pa_stream_begin_write(flux, &donnees, &octets) < 0 || donnees == nullptr) {
+        return;
     }
+    pa_usec_t latence = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(flux, &latence, &negative) < 0 || negative != 0) {
+        latence = 0;
+    }
+    const std::size_t trames = octets / octets_par_trame;
+    melangeur.Remplir({static_cast<std::int16_t*>(donnees), trames},
+                      latence * frequence_clips / microsecondes_par_seconde, Instant_son());
+    pa_stream_write(flux, donnees, trames * octets_par_trame, nullptr, 0, PA_SEEK_RELATIVE);
 }
 
 void Flux_pulse::Connexion::Changement(pa_stream* flux, void* donnees) {
@@ -134,20 +127,33 @@ void Flux_pulse::Connexion::Changement(pa_stream* flux, void* donnees) {
     connexion->etat = pa_stream_get_state(flux);
     if (connexion->etat == PA_STREAM_FAILED || connexion->etat == PA_STREAM_TERMINATED) {
         connexion->perdu = true;
+        connexion->alerte();
     }
     pa_threaded_mainloop_signal(connexion->serveur.Boucle(), 0);
 }
 
-void Flux_pulse::Connexion::Depart(pa_stream*, int succes, void* donnees) {
-    static_cast<Connexion*>(donnees)->demarre = succes != 0;
+void Flux_pulse::Connexion::Demande(pa_stream*, std::size_t octets, void* donnees) {
+    auto* connexion = static_cast<Connexion*>(donnees);
+    if (!connexion->repos) {
+        connexion->Donner(octets);
+    }
 }
 
-void Flux_pulse::Connexion::Vide(pa_stream*, int succes, void* donnees) {
-    static_cast<Connexion*>(donnees)->vide = succes != 0;
+// On the loop's thread: the buffer is filled while still corked, so that the mix starts from
+// its first frame at the sink's next block.
+void Flux_pulse::Connexion::Reveil(pa_mainloop_api* api, pa_defer_event* evenement, void* donnees) {
+    auto* connexion = static_cast<Connexion*>(donnees);
+    api->defer_enable(evenement, 0);
+    connexion->repos = false;
+    const std::size_t place = pa_stream_writable_size(connexion->flux);
+    if (place != static_cast<std::size_t>(-1)) {
+        connexion->Donner(place);
+    }
+    Oublier(pa_stream_cork(connexion->flux, 0, nullptr, nullptr));
 }
 
-int Flux_pulse::Ouvrir(std::unique_ptr<Flux_clips>& flux) {
-    auto connexion = std::make_unique<Connexion>();
+int Flux_pulse::Ouvrir(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
+    auto connexion = std::make_unique<Connexion>(contexte);
     if (const int erreur = connexion->Ouvrir(); erreur != 0) {
         return erreur;
     }
@@ -159,79 +165,24 @@ Flux_pulse::Flux_pulse(std::unique_ptr<Connexion> connexion) : connexion_(std::m
 
 Flux_pulse::~Flux_pulse() = default;
 
-bool Flux_pulse::Mort() {
+bool Flux_pulse::Perdu() {
     return connexion_->perdu || connexion_->serveur.Perdue();
 }
 
-// Between clips the stream is already corked.
-bool Flux_pulse::Mettre_au_repos() {
-    return !Mort();
-}
-
-// The clip is written whole while the stream is corked, then the stream asks for its short
-// latency, is uncorked and drained. Once the server has uncorked it, the sink mixes the clip
-// from its next block, so that a clip uncorked after it cannot start before it; the drain
-// tells once it has all been played.
-Ecriture Flux_pulse::Ecrire(std::span<const std::uint8_t> echantillons,
-                            const std::function<bool()>& arreter,
-                            const std::function<void()>& demarre) {
+void Flux_pulse::Activer() {
     Connexion& c = *connexion_;
-    if (Mort()) {
-        return Ecriture{EIO, 0};
-    }
-    const std::size_t nombre = echantillons.size();
-    c.echantillons.resize(nombre);
-    std::ranges::transform(echantillons, c.echantillons.begin(), En_16_bits);
-    c.demarre = false;
-    c.vide = false;
-    c.arret = false;
     pa_threaded_mainloop_lock(c.serveur.Boucle());
-    Oublier(pa_stream_set_buffer_attr(c.flux, &tampon_lecture, nullptr, nullptr));
-    pa_stream_write(c.flux, c.echantillons.data(), nombre * octets_par_trame, nullptr, 0,
-                    PA_SEEK_RELATIVE);
-    c.reprise = pa_stream_cork(c.flux, 0, Connexion::Depart, &c);
-    c.vidage = pa_stream_drain(c.flux, Connexion::Vide, &c);
+    pa_threaded_mainloop_get_api(c.serveur.Boucle())->defer_enable(c.reveil, 1);
     pa_threaded_mainloop_unlock(c.serveur.Boucle());
-
-    const auto debut = std::chrono::steady_clock::now();
-    while (!c.demarre && !Mort() && !arreter() &&
-           std::chrono::steady_clock::now() < debut + attente_depart) {
-        std::this_thread::sleep_for(pas_depart);
-    }
-    demarre();
-    const auto depart = std::chrono::steady_clock::now();
-    const auto limite = depart + Duree(nombre) + marge_fin;
-    int erreur = 0;
-    while (!c.vide && erreur == 0) {
-        if (arreter()) {
-            c.arret = true;
-            break;
-        }
-        if (Mort()) {
-            erreur = EIO;
-        } else if (std::chrono::steady_clock::now() > limite) {
-            erreur = ETIMEDOUT;
-        }
-        std::this_thread::sleep_for(pas_lecture);
-    }
-    const std::size_t joues =
-        c.vide ? nombre
-               : std::min(nombre, Trames_jouees(std::chrono::steady_clock::now() - depart));
-    return Ecriture{erreur, c.demarre ? joues : 0};
 }
 
-// The stream is corked again, asks for its long latency at rest, and drops what is left of a
-// clip stopped. Answers still waited for are forgotten, so that they cannot tell of the next
-// clip.
-void Flux_pulse::Finir(bool lacher) {
+// Corked, and emptied of the silence it held, which would delay the next clip.
+void Flux_pulse::Reposer() {
     Connexion& c = *connexion_;
     pa_threaded_mainloop_lock(c.serveur.Boucle());
-    c.Oublier_reponses();
-    if (lacher || c.arret || !c.vide) {
-        Oublier(pa_stream_flush(c.flux, nullptr, nullptr));
-    }
+    c.repos = true;
     Oublier(pa_stream_cork(c.flux, 1, nullptr, nullptr));
-    Oublier(pa_stream_set_buffer_attr(c.flux, &tampon_repos, nullptr, nullptr));
+    Oublier(pa_stream_flush(c.flux, nullptr, nullptr));
     pa_threaded_mainloop_unlock(c.serveur.Boucle());
 }
 

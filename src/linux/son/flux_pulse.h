@@ -2,32 +2,29 @@
 
 #include <memory>
 
-#include "linux/son/flux_clips.h"
+#include "linux/son/flux_son.h"
 
 namespace okavire::systeme {
 
-// A clips' stream through PulseAudio's own client library, for a desktop whose sound server is
-// PulseAudio. Between clips the stream rests corked: the server keeps it but mixes nothing for
-// it, and its sink idles, then suspends. A clip is written whole while the stream is corked,
-// then uncorked: the server mixes it in at once, from its first sample. Each stream has its
-// own connection and loop, so that one lost with its server is only opened afresh.
-class Flux_pulse : public Flux_clips {
+// The stream through PulseAudio's own client library, for a desktop whose sound server is
+// PulseAudio. Its write callback runs on the connection's loop thread, asking for what the
+// server's buffer has room for. At rest it is corked and empty: the server mixes nothing for
+// it, and its sink idles, then suspends. It is woken with its buffer filled at once, then
+// uncorked: the server mixes it from its next block.
+class Flux_pulse : public Flux_son {
   public:
     // 0 with an open stream when a PulseAudio server answers; ECONNREFUSED when none listens;
     // ETIMEDOUT when one listens but does not answer.
-    static int Ouvrir(std::unique_ptr<Flux_clips>& flux);
+    static int Ouvrir(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux);
 
     ~Flux_pulse() override;
     Flux_pulse(const Flux_pulse&) = delete;
     Flux_pulse& operator=(const Flux_pulse&) = delete;
 
-    bool Mort() override;
-    bool Repos_sans_cout() override { return true; }
-    bool Mettre_au_repos() override;
-    Ecriture Ecrire(std::span<const std::uint8_t> echantillons,
-                    const std::function<bool()>& arreter,
-                    const std::function<void()>& demarre) override;
-    void Finir(bool lacher) override;
+    bool Perdu() override;
+    void Activer() override;
+    void Reposer() override;
+    bool Repos_permis() override { return true; }
 
   private:
     struct Connexion;

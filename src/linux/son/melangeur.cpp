@@ -1,5 +1,7 @@
 #include "linux/son/melangeur.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -8,8 +10,6 @@
 namespace okavire::systeme {
 namespace {
 
-constexpr int silence_8_bits = 128;
-constexpr int echelle_16_bits = 256;
 constexpr std::int64_t nanosecondes_par_seconde = 1'000'000'000;
 
 std::int16_t Saturer(std::int32_t somme) {
@@ -63,8 +63,8 @@ Melangeur::Voix* Melangeur::Prendre_voix() {
 
 void Melangeur::Rendre_voix(Voix& voix) {
     Arreter(voix);
+    Detacher(voix);
     const std::lock_guard verrou(controle_);
-    voix.entete = nullptr;
     voix.ouverte = false;
 }
 
@@ -98,6 +98,11 @@ void Melangeur::Arreter(Voix& voix) {
         Marquer_fait(voix);
     }
     ++voix.generation;
+}
+
+void Melangeur::Detacher(Voix& voix) {
+    const std::lock_guard verrou(controle_);
+    voix.entete = nullptr;
 }
 
 std::size_t Melangeur::Clips_en_cours() const {
@@ -178,7 +183,7 @@ void Melangeur::Remplir(std::span<std::int16_t> sortie, std::size_t retard, std:
         for (std::size_t rang = 0; rang < nombre_actives_; ++rang) {
             Voix& voix = *actives_[rang];
             if (voix.position < voix.longueur) {
-                somme += (voix.octets[voix.position++] - silence_8_bits) * echelle_16_bits;
+                somme += En_16_bits(voix.octets[voix.position++]);
             }
         }
         sortie[i] = Saturer(somme);
@@ -230,6 +235,9 @@ void Melangeur::Publier(std::int64_t entendue, std::int64_t instant) {
     instant_ancre_.store(instant, std::memory_order_relaxed);
     sequence_.store(sequence + 2, std::memory_order_release);
     dernier_remplissage_.store(instant, std::memory_order_release);
+    // Asked of the system once per thread.
+    static thread_local const pid_t fil = gettid();
+    fil_remplissage_.store(fil, std::memory_order_relaxed);
 }
 
 } // namespace okavire::systeme

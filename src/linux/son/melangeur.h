@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -17,8 +19,16 @@ namespace okavire::systeme {
 // The clips are unsigned 8-bit samples, mono, 11025 frames per second.
 constexpr unsigned frequence_clips = 11025;
 
-// The clips of every opening of the wave device, mixed into the one stream of the process, in
-// signed 16-bit samples with silence at 0: every sound server takes that format right.
+// They reach the server as signed 16-bit samples, the same levels with silence at 0: every
+// sound server takes that format right, where PipeWire's pulse side takes an 8-bit stream's
+// silence (128) for full scale.
+constexpr std::int32_t En_16_bits(std::uint8_t echantillon) {
+    constexpr int silence_8_bits = 128;
+    constexpr int echelle_16_bits = 256;
+    return (echantillon - silence_8_bits) * echelle_16_bits;
+}
+
+// The clips of every opening of the wave device, mixed into the one stream of the process.
 //
 // Each opening is a voice: a slot made ahead with room for the longest clip, so that playing one
 // asks nothing of the server. The stream's real-time callback (Remplir) mixes the playing voices;
@@ -51,6 +61,8 @@ class Melangeur {
     Resultat_wave Jouer(Voix& voix, Entete_wave& entete);
     // Stops the clip at the next cycle, and marks it done now.
     void Arreter(Voix& voix);
+    // The header is the editor's again: nothing here touches it any more.
+    void Detacher(Voix& voix);
     // Clips written and not done yet.
     std::size_t Clips_en_cours() const;
 
@@ -60,6 +72,8 @@ class Melangeur {
     // Once no callback can run any more (the stream is gone): every clip written is over,
     // heard or not, and marked done.
     void Abandonner();
+    // The thread of the last callback, 0 before the first: the one to run in real time.
+    pid_t Fil_remplissage() const { return fil_remplissage_.load(std::memory_order_relaxed); }
     // Instant of the last callback, -1 before the first: a stream that has stopped asking.
     std::int64_t Dernier_remplissage() const {
         return dernier_remplissage_.load(std::memory_order_acquire);
@@ -110,6 +124,7 @@ class Melangeur {
     std::atomic<std::int64_t> trame_ancre_{0}; // the frame heard at `instant_ancre_`
     std::atomic<std::int64_t> instant_ancre_{0};
     std::atomic<std::int64_t> dernier_remplissage_{-1};
+    std::atomic<pid_t> fil_remplissage_{0};
 };
 
 } // namespace okavire::systeme

@@ -26,15 +26,16 @@ std::vector<std::uint8_t> Sinus(std::uint32_t frequence, std::uint32_t duree_ms)
     return echantillons;
 }
 
-// The stream is opened at normal priority, as the clips' are (see Fils_son::Hors_temps_reel);
-// only the tone is written in real time.
+// The PCM is opened at normal priority: opening holds the processor for long (the sound
+// libraries read their configuration and load their modules), which in real time would keep a
+// core from the sound server's own threads. Only the tone is written in real time.
 int Jouer_en_entier(const std::vector<std::uint8_t>& echantillons, Temps_reel& temps_reel) {
     Pcm pcm;
     if (const int resultat = Ouvrir_pcm_clips(pcm); resultat != 0) {
         return resultat;
     }
     temps_reel.Passer_en_temps_reel();
-    const int resultat = Ecrire_tout(pcm.get(), echantillons, [] { return false; }).erreur;
+    const int resultat = Ecrire_tout(pcm.get(), echantillons);
     if (resultat == 0) {
         snd_pcm_drain(pcm.get());
     }

@@ -10,8 +10,8 @@
 namespace okavire::systeme {
 
 // The tone through the sound card: a sine in the clips' format, written whole to a PCM of
-// its own and drained, by a thread that asks for real-time scheduling as the clips' threads
-// do (which would otherwise starve it while they open their streams). The call lasts the tone's
+// its own and drained, by a thread that asks for real-time scheduling as the stream's does,
+// so that busy programs beside the editor do not break it. The call lasts the tone's
 // duration in every case: where no output opens it is silent, and a sound server that does not
 // answer holds it at most `marge_fin` past that duration.
 class Service_bip_alsa : public Service_bip {

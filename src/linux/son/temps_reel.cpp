@@ -70,9 +70,9 @@ void Borner_temps_reel(Temps_reel::Bornes bornes) {
 }
 
 // Fails, and leaves the thread as it is, where the process may not.
-void Par_le_noyau() {
+void Par_le_noyau(pid_t fil) {
     const sched_param parametre{.sched_priority = Temps_reel::priorite};
-    sched_setscheduler(0, SCHED_RR, &parametre);
+    sched_setscheduler(fil, SCHED_RR, &parametre);
 }
 
 } // namespace
@@ -85,8 +85,12 @@ Temps_reel::~Temps_reel() {
 }
 
 void Temps_reel::Passer_en_temps_reel() {
-    if (!Par_realtimekit(gettid())) {
-        Par_le_noyau();
+    Passer_en_temps_reel(gettid());
+}
+
+void Temps_reel::Passer_en_temps_reel(pid_t fil) {
+    if (!Par_realtimekit(fil)) {
+        Par_le_noyau(fil);
     }
 }
 

@@ -39,8 +39,9 @@ class Temps_reel {
     Temps_reel(const Temps_reel&) = delete;
     Temps_reel& operator=(const Temps_reel&) = delete;
 
-    // For the calling thread.
+    // For the calling thread, or another of the process.
     void Passer_en_temps_reel();
+    void Passer_en_temps_reel(pid_t fil);
     // The calling thread back to normal scheduling; the threads it starts then start there too.
     static void Quitter_temps_reel();
 
