@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "linux/son/choix_flux.h"
-#include "linux/son/flux_alsa.h"
 #include "linux/son/peripherique_wave_son.h"
 #include "son_outils.h"
 
@@ -86,7 +85,7 @@ class SonRoute : public testing::TestWithParam<Route> {
 
 INSTANTIATE_TEST_SUITE_P(, SonRoute,
                          testing::Values(Route{"client_du_serveur", Ouvrir_flux_son},
-                                         Route{"alsa", Flux_alsa::Ouvrir}),
+                                         Route{"alsa", Ouvrir_flux_alsa}),
                          [](const auto& route) { return std::string(route.param.nom); });
 
 TEST_P(SonRoute, LeClipEstEntenduTelQuelPuisMarqueFait) {

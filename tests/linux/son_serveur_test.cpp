@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "linux/son/peripherique_wave_son.h"
-#include "linux/son/service_bip_alsa.h"
+#include "linux/son/service_bip_son.h"
 #include "son_outils.h"
 
 namespace okavire::systeme {
@@ -83,9 +83,9 @@ TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
     EXPECT_NE(refus, 0u);
     EXPECT_EQ(wave.Nombre_sorties(), 0u);
     EXPECT_EQ(wave.Nombre_entrees(), 0u);
-    const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 300); });
+    const auto bip = Duree([&] { Service_bip_son(presse).Bip(1000, 300); });
     EXPECT_GE(bip, 300ms);
-    EXPECT_LT(bip, 300ms + Service_bip_alsa::marge_fin + 1s);
+    EXPECT_LT(bip, 300ms + Service_bip_son::marge_fin + 1s);
 
     ASSERT_TRUE(Serveur_son::Demarrer());
     Clip_long retour(wave);
@@ -112,9 +112,9 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     EXPECT_LE(Nombre_threads(), threads);
     // Releasing the clip that was playing does not wait on the server either.
     EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 500ms);
-    const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 100); });
+    const auto bip = Duree([&] { Service_bip_son(presse).Bip(1000, 100); });
     EXPECT_GE(bip, 100ms);
-    EXPECT_LT(bip, 100ms + Service_bip_alsa::marge_fin + 1s);
+    EXPECT_LT(bip, 100ms + Service_bip_son::marge_fin + 1s);
 
     Serveur_son::Reprendre();
     Clip_long reprise(wave);

@@ -1,8 +1,13 @@
-#include "linux/son/flux_alsa.h"
-
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "linux/son/choix_flux.h"
+#include "linux/son/pcm_alsa.h"
 
 namespace okavire::systeme {
 namespace {
@@ -13,20 +18,40 @@ constexpr int reprise_silencieuse = 1;
 // nothing written between them, recoveries mean the end.
 constexpr int reprises_sans_progres_max = 2;
 
-} // namespace
+// One thread of its own writes the mix a period at a time, keeping at most the PCM's two
+// periods ahead; it never blocks on the server (a frozen one would hold it for good), sleeping
+// instead until there is room. At rest the PCM is stopped and the thread waits.
+class Flux_alsa : public Flux_son {
+  public:
+    Flux_alsa(Pcm pcm, const Contexte_flux& contexte)
+        : pcm_(std::move(pcm)), melangeur_(contexte.melangeur), alerte_(contexte.alerte),
+          fil_([this] { Ecrire_en_boucle(); }) {}
+    // The thread ends, then the PCM closes.
+    ~Flux_alsa() override;
+    Flux_alsa(const Flux_alsa&) = delete;
+    Flux_alsa& operator=(const Flux_alsa&) = delete;
 
-int Flux_alsa::Ouvrir(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
-    Pcm pcm;
-    if (const int resultat = Ouvrir_pcm_clips(pcm, SND_PCM_NONBLOCK); resultat != 0) {
-        return resultat;
-    }
-    flux = std::make_unique<Flux_alsa>(std::move(pcm), contexte);
-    return 0;
-}
+    bool Perdu() override { return perdu_; }
+    void Activer() override;
+    void Reposer() override;
+    bool Repos_permis() override { return true; }
 
-Flux_alsa::Flux_alsa(Pcm pcm, const Contexte_flux& contexte)
-    : pcm_(std::move(pcm)), melangeur_(contexte.melangeur), alerte_(contexte.alerte),
-      fil_([this] { Ecrire_en_boucle(); }) {}
+  private:
+    void Ecrire_en_boucle();
+    int Ecrire_une_periode();
+    int Reprendre(snd_pcm_sframes_t erreur);
+
+    Pcm pcm_;
+    Melangeur& melangeur_;
+    const std::function<void()> alerte_;
+    std::mutex mutex_;
+    std::condition_variable signal_;
+    bool actif_ = false;
+    bool arret_ = false;
+    std::atomic<bool> perdu_{false};
+    int reprises_sans_progres_ = 0;
+    std::thread fil_;
+};
 
 Flux_alsa::~Flux_alsa() {
     {
@@ -103,6 +128,17 @@ int Flux_alsa::Ecrire_une_periode() {
         return Reprendre(ecrites);
     }
     reprises_sans_progres_ = 0;
+    return 0;
+}
+
+} // namespace
+
+int Ouvrir_flux_alsa(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
+    Pcm pcm;
+    if (const int resultat = Ouvrir_pcm_clips(pcm, SND_PCM_NONBLOCK); resultat != 0) {
+        return resultat;
+    }
+    flux = std::make_unique<Flux_alsa>(std::move(pcm), contexte);
     return 0;
 }
 

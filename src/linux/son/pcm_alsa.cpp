@@ -8,16 +8,7 @@ namespace okavire::systeme {
 namespace {
 
 constexpr const char* nom_pcm = "default";
-constexpr int reprise_silencieuse = 1;
 constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
-
-using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
-
-std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
-    const std::size_t nombre = std::min(echantillons.size(), periode.size());
-    std::ranges::transform(echantillons.first(nombre), periode.begin(), En_16_bits);
-    return nombre;
-}
 
 void Ignorer_erreur(const char*, int, const char*, int, const char*, ...) {}
 
@@ -101,6 +92,9 @@ int Ouvrir_pcm_clips(Pcm& pcm, int mode) {
     return 0;
 }
 
+namespace {
+
+// True when the PCM takes the clips at their rate, mono, in 16-bit samples.
 bool Accepte_format_clips(snd_pcm_t* pcm) {
     snd_pcm_hw_params_t* materiel = nullptr;
     snd_pcm_hw_params_alloca(&materiel);
@@ -110,20 +104,15 @@ bool Accepte_format_clips(snd_pcm_t* pcm) {
            snd_pcm_hw_params_test_rate(pcm, materiel, frequence_clips, 0) == 0;
 }
 
-int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons) {
-    Periode_16_bits periode{};
-    for (std::size_t ecrits = 0; ecrits < echantillons.size();) {
-        const std::size_t morceau = Convertir(echantillons.subspan(ecrits), periode);
-        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, periode.data(), morceau);
-        if (resultat >= 0) {
-            ecrits += static_cast<std::size_t>(resultat);
-        } else if (const int reprise =
-                       snd_pcm_recover(pcm, static_cast<int>(resultat), reprise_silencieuse);
-                   reprise < 0) {
-            return Positif(reprise);
-        }
-    }
-    return 0;
+} // namespace
+
+Reponses_verification Interroger_pcm() {
+    Pcm capture;
+    Pcm lecture;
+    const int entree = Ouvrir_pcm(capture, SND_PCM_STREAM_CAPTURE);
+    const int sortie = Ouvrir_pcm(lecture, SND_PCM_STREAM_PLAYBACK);
+    const bool accepte = sortie == 0 && Accepte_format_clips(lecture.get());
+    return {entree, sortie, accepte ? format_11025_mono_8_bits : 0u};
 }
 
 } // namespace okavire::systeme

@@ -34,11 +34,14 @@ int Ouvrir_pcm(Pcm& pcm, snd_pcm_stream_t sens, int mode = 0);
 // also asks a real sink for a low latency) and a stream that the first write starts.
 int Ouvrir_pcm_clips(Pcm& pcm, int mode = 0);
 
-// True when the PCM takes the clips at their rate, mono, in 16-bit samples.
-bool Accepte_format_clips(snd_pcm_t* pcm);
+// The device check's answers, each 0 or a positive error number.
+struct Reponses_verification {
+    int entree = 0;            // `default` opened for capture
+    int sortie = 0;            // `default` opened for playback
+    std::uint32_t formats = 0; // the clips' format bit when the playback takes it
+};
 
-// Writes every sample, converted to 16 bits one period at a time, waiting for room: 0, or the
-// error number, positive, once the stream cannot go on.
-int Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons);
+// Asks them on the caller's thread: it may block for as long as the server does not answer.
+Reponses_verification Interroger_pcm();
 
 } // namespace okavire::systeme

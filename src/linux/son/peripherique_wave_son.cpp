@@ -16,10 +16,6 @@ bool Est_format_clips(const Format_wave& format) {
     return format == Format_wave{};
 }
 
-std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
-    return std::chrono::steady_clock::now() + borne;
-}
-
 } // namespace
 
 Peripherique_wave_son::Peripherique_wave_son(std::chrono::milliseconds borne_ouverture,
@@ -34,39 +30,30 @@ void Peripherique_wave_son::Verifier_d_avance() {
     sortie_.Ouvrir_d_avance();
 }
 
-std::optional<Reponses_verification> Peripherique_wave_son::Reponses_d_avance(Question question) {
-    if (!verification_d_avance_.Lancee() || questions_repondues_.test(question)) {
-        return std::nullopt;
-    }
+// The answers asked ahead, the first time each question takes them; else asked now.
+Reponses_verification Peripherique_wave_son::Reponses(Question question) {
+    const bool d_avance = verification_d_avance_.Lancee() && !questions_repondues_.test(question);
     questions_repondues_.set(question);
+    const auto limite = std::chrono::steady_clock::now() + borne_verification;
     const Reponses_verification sans_reponse{ETIMEDOUT, ETIMEDOUT, 0};
-    return verification_d_avance_.Attendre(Limite(borne_verification)).value_or(sans_reponse);
+    return (d_avance ? verification_d_avance_.Attendre(limite)
+                     : Executer_avant(Interroger_pcm, limite))
+        .value_or(sans_reponse);
 }
 
 std::uint32_t Peripherique_wave_son::Nombre_entrees() {
-    const auto d_avance = Reponses_d_avance(entrees);
-    const int ouverture = d_avance
-                              ? d_avance->entree
-                              : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification));
-    return ouverture == 0 ? 1 : 0;
+    return Reponses(entrees).entree == 0 ? 1 : 0;
 }
 
 std::uint32_t Peripherique_wave_son::Nombre_sorties() {
-    const auto d_avance = Reponses_d_avance(sorties);
-    const int ouverture = d_avance
-                              ? d_avance->sortie
-                              : Essayer_pcm(SND_PCM_STREAM_PLAYBACK, Limite(borne_verification));
-    return ouverture == 0 ? 1 : 0;
+    return Reponses(sorties).sortie == 0 ? 1 : 0;
 }
 
 Resultat_wave Peripherique_wave_son::Capacites_entree(std::uint32_t peripherique) {
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
-    const auto d_avance = Reponses_d_avance(capacites_entree);
-    return static_cast<Resultat_wave>(
-        d_avance ? d_avance->entree
-                 : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)));
+    return static_cast<Resultat_wave>(Reponses(capacites_entree).entree);
 }
 
 Resultat_wave Peripherique_wave_son::Capacites_sortie(std::uint32_t peripherique,
@@ -74,16 +61,11 @@ Resultat_wave Peripherique_wave_son::Capacites_sortie(std::uint32_t peripherique
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
-    int resultat = 0;
-    if (const auto d_avance = Reponses_d_avance(capacites_sortie)) {
-        resultat = d_avance->sortie;
-        if (resultat == 0) {
-            formats = d_avance->formats;
-        }
-    } else {
-        resultat = Lire_formats_sortie(formats, Limite(borne_verification));
+    const Reponses_verification reponses = Reponses(capacites_sortie);
+    if (reponses.sortie == 0) {
+        formats = reponses.formats;
     }
-    return static_cast<Resultat_wave>(resultat);
+    return static_cast<Resultat_wave>(reponses.sortie);
 }
 
 Resultat_wave Peripherique_wave_son::Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,

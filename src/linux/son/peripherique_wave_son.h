@@ -4,11 +4,10 @@
 #include <bitset>
 #include <chrono>
 #include <cstddef>
-#include <optional>
 
 #include "core/plateforme/peripherique_wave.h"
 #include "linux/son/choix_flux.h"
-#include "linux/son/interrogation_alsa.h"
+#include "linux/son/pcm_alsa.h"
 #include "linux/son/sortie_son.h"
 #include "linux/son/tache_bornee.h"
 
@@ -66,8 +65,7 @@ class Peripherique_wave_son : public Peripherique_wave {
         Entete_wave* entete = nullptr; // the prepared header, if any
     };
 
-    // The answers asked ahead, if this question has not taken them yet.
-    std::optional<Reponses_verification> Reponses_d_avance(Question question);
+    Reponses_verification Reponses(Question question);
     Ouverture* Trouver(Poignee_wave poignee);
 
     const std::chrono::milliseconds borne_ouverture_;

@@ -84,19 +84,10 @@ Temps_reel::~Temps_reel() {
     }
 }
 
-void Temps_reel::Passer_en_temps_reel() {
-    Passer_en_temps_reel(gettid());
-}
-
 void Temps_reel::Passer_en_temps_reel(pid_t fil) {
     if (!Par_realtimekit(fil)) {
         Par_le_noyau(fil);
     }
-}
-
-void Temps_reel::Quitter_temps_reel() {
-    const sched_param normal{};
-    sched_setscheduler(0, SCHED_OTHER, &normal);
 }
 
 // A private connection of our own, opened at the first request and kept for the next threads;
@@ -118,7 +109,6 @@ DBusConnection* Temps_reel::Bus_systeme() {
 // RealtimeKit lends real-time scheduling only to a process that bounds it as it requires.
 // Without a system bus, the looser bound is set for the threads that set it themselves.
 bool Temps_reel::Par_realtimekit(pid_t fil) {
-    const std::lock_guard verrou(mutex_);
     DBusConnection* bus = Bus_systeme();
     if (bus == nullptr) {
         Borner_temps_reel(bornes_noyau);
