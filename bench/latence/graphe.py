@@ -9,7 +9,7 @@ import os
 import re
 import subprocess
 
-#What a GNOME desktop on Debian 12 runs : the clock, its quanta, and the sink's format.
+# What a GNOME desktop on Debian 12 runs: the clock, its quanta, and the sink's format.
 BUREAU = {"clock.rate": "48000", "clock.quantum": "1024", "clock.min-quantum": "32",
           "clock.max-quantum": "2048"}
 PUITS_BUREAU = "float32le 2ch 48000Hz"

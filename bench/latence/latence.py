@@ -63,23 +63,23 @@ import scenarios  # noqa: E402
 TOURS_PAR_DEFAUT = 60
 TOURS_APRES_PAUSE_PAR_DEFAUT = 10
 CHARGES_PAR_DEFAUT = "0 2 4"
-#The 3 s after which an unclaimed spare closes its stream behind the pulse plugin; the
-#default pause is longer.
+# The 3 s after which an unclaimed spare closes its stream behind the pulse plugin; the
+# default pause is longer.
 REPOS_SPARES = 3.0
 PAUSES_PAR_DEFAUT = "3.5"
 DEMARRAGE = 1.5
-#The busy processes all running before the first key of a load; the machine settled after.
+# The busy processes all running before the first key of a load; the machine settled after.
 MISE_EN_CHARGE = 1.0
 RETOUR_AU_CALME = 1.0
 CLIP = "A.PHO"
 TOUCHE = "a"
-#xdotool key's wait between the press and the release.
+# xdotool key's wait between the press and the release.
 APPUI = 0.012
 MARGE_SOUS_CHARGE = 0.010
-#Each key and each aplay waits a random part of this more, so that it comes at any point of
-#the sound server 's cycle, as a typist' s keys do.Without it each would come at the same
-#point : the silence before it is seen as a chunk of the capture arrives, and chunks come at
-#the cycle's pace. Longer than the longest cycle (2048 frames at 48 kHz, 42.7 ms).
+# Each key and each aplay waits a random part of this more, so that it comes at any point of
+# the sound server's cycle, as a typist's keys do. Without it each would come at the same
+# point: the silence before it is seen as a chunk of the capture arrives, and chunks come at
+# the cycle's pace. Longer than the longest cycle (2048 frames at 48 kHz, 42.7 ms).
 DEPHASAGE_MAX = 0.050
 
 
@@ -274,7 +274,7 @@ def Sous_charge(session, clavier, aplay, charge, tours, tours_pause, pauses):
     apres_pauses = [Phase(charge, stable.occupants) for _ in pauses]
     boites = 0
     try:
-    if occupants:
+        if occupants:
             time.sleep(MISE_EN_CHARGE)
         for phase, nombre, attente in ([(stable, tours, 0)]
                                        + [(phase, tours_pause, pause)
@@ -425,7 +425,7 @@ def Capture_decrite():
 
 
 def Arreter_sur_signal(numero, _):
-#A stop asked by a signal goes through the same clean - up as an error.
+    # A stop asked by a signal goes through the same clean-up as an error.
     raise SystemExit(128 + numero)
 
 
@@ -457,8 +457,8 @@ def main():
     try:
         description_graphe = graphe.Decrire(banc.PUITS_SON)
         session.programme.Attendre_fenetre()
-#The editor starts once the window is drawn, after its half - second wait
-#calibration : a key sent before would measure the start - up.
+        # The editor starts once the window is drawn, after its half-second wait
+        # calibration: a key sent before would measure the start-up.
         time.sleep(DEMARRAGE)
         clavier = (Clavier_xtest() if methode == "xtest"
                    else Clavier_xdotool(session.programme))
