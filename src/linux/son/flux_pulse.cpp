@@ -37,6 +37,7 @@ class Flux_pulse : public Flux_son {
     int Ouvrir();
     bool Perdu() override { return perdu_ || serveur_.Perdue(); }
     void Activer() override;
+    void Devancer() override { Activer(); }
     void Reposer() override;
     bool Repos_permis() override { return true; }
 
@@ -152,10 +153,14 @@ void Flux_pulse::Demande(pa_stream*, std::size_t octets, void* donnees) {
 }
 
 // On the loop's thread: the buffer is filled while still corked, so that the mix starts from
-// its first frame at the sink's next block.
+// its first frame at the sink's next block. Awake, the stream holds a buffer's length ahead: if
+// that is only silence, it is dropped, and the new clip starts as from rest.
 void Flux_pulse::Reveil(pa_mainloop_api* api, pa_defer_event* evenement, void* donnees) {
     auto* soi = static_cast<Flux_pulse*>(donnees);
     api->defer_enable(evenement, 0);
+    if (!soi->repos_ && soi->melangeur_.Rien_a_entendre(Instant_son())) {
+        Oublier(pa_stream_flush(soi->flux_, nullptr, nullptr));
+    }
     soi->repos_ = false;
     if (const std::size_t place = pa_stream_writable_size(soi->flux_);
         place != static_cast<std::size_t>(-1)) {

@@ -18,6 +18,9 @@ class Flux_son {
     virtual bool Perdu() = 0;
     // Out of rest: the callback asks for the mix from the next cycle on.
     virtual void Activer() = 0;
+    // A clip has been written while the stream is active: a stream that holds much silence
+    // ahead may drop it, so that the clip is heard at once.
+    virtual void Devancer() {}
     // At rest, once no clip plays: no callback, the server mixes nothing for it and lets its
     // sink idle.
     virtual void Reposer() = 0;

@@ -197,6 +197,10 @@ void Melangeur::Remplir(std::span<std::int16_t> sortie, std::size_t retard, std:
     Publier(debut - static_cast<std::int64_t>(retard), instant);
 }
 
+bool Melangeur::Rien_a_entendre(std::int64_t instant) const {
+    return nombre_actives_ == 0 && derniere_fin_ <= Trames_entendues(instant);
+}
+
 // A clip ordered starts at the first frame of this cycle; one stopped is let go.
 void Melangeur::Prendre_ordres() {
     for (Ordre ordre; ordres_.Prendre(ordre);) {
@@ -222,6 +226,7 @@ void Melangeur::Prendre_ordres() {
 // Tells the courier, and takes the voice out of the mix.
 void Melangeur::Lacher(std::size_t rang, bool arrete) {
     Voix& voix = *actives_[rang];
+    derniere_fin_ = std::max(derniere_fin_, arrete ? trames_ : voix.trame_prevue);
     avis_.Pousser(Avis{&voix, voix.generation_jouee, arrete, voix.trame_prevue});
     actives_[rang] = actives_[--nombre_actives_];
 }

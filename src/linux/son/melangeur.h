@@ -82,6 +82,9 @@ class Melangeur {
     // The stream's callback, at `instant`: fills the buffer with the mix; `retard` frames are
     // still to be heard before its first one.
     void Remplir(std::span<std::int16_t> sortie, std::size_t retard, std::int64_t instant);
+    // Of the callback's thread: nothing plays, and the last clip has been heard, so that what
+    // the stream still holds ahead is silence, which it may drop.
+    bool Rien_a_entendre(std::int64_t instant) const;
 
   private:
     struct Ordre {
@@ -117,6 +120,7 @@ class Melangeur {
     std::array<Voix*, voix_max> actives_{};
     std::size_t nombre_actives_ = 0;
     std::uint64_t trames_ = 0;
+    std::uint64_t derniere_fin_ = 0; // the frame after the last clip's last sample
 
     // Published by the callback, read by the courier under a sequence count.
     std::atomic<std::uint32_t> sequence_{0};

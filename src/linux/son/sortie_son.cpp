@@ -41,6 +41,7 @@ struct Sortie_son::Etat {
     bool Muet() const;
     void Surveiller(std::unique_lock<std::mutex>& verrou);
     void Activer();
+    void Devancer();
     Horloge::time_point Prochain_reveil() const;
     // From the stream's own thread, which may hold its loop's lock while this lock is held and
     // that one asked: it takes no lock, and the thread's sleep is bounded instead.
@@ -165,6 +166,14 @@ void Sortie_son::Etat::Activer() {
     dernier_son = Horloge::now();
 }
 
+void Sortie_son::Etat::Devancer() {
+    if (actif) {
+        flux->Devancer();
+    } else {
+        Activer();
+    }
+}
+
 // The clips heard are marked done; the stream rests once idle, where it may, and stays active
 // beside another program's; the thread that calls the mixer gets its real-time scheduling.
 void Sortie_son::Etat::Surveiller(std::unique_lock<std::mutex>& verrou) {
@@ -250,7 +259,7 @@ Resultat_wave Sortie_son::Attendre_flux(std::chrono::milliseconds borne) {
 void Sortie_son::Reveiller() {
     const std::lock_guard verrou(etat_->mutex);
     if (etat_->phase == Etat::Phase::ouverte) {
-        etat_->Activer();
+        etat_->Devancer();
     }
     etat_->signal.notify_all();
 }
