@@ -10,10 +10,26 @@ namespace {
 constexpr const char* nom_flux = "OKAVIRE";
 constexpr const char* role_flux = "a11y";
 constexpr std::uint32_t octets_par_trame = sizeof(std::int16_t);
-// What the stream keeps ahead in the server: 256 frames (23 ms) refilled by quarters, which a
-// clip written while another plays waits behind.
+// What the stream keeps ahead in the server while active: 256 frames (23 ms) refilled by
+// quarters, which a clip written while another plays waits behind. The sink's latency follows
+// what its streams ask, corked ones included: at rest the stream asks for a long one, so that
+// an idle sink wakes seldom.
 constexpr std::uint32_t trames_tampon = 256;
+constexpr std::uint32_t trames_tampon_repos = frequence_clips / 2;
 constexpr std::uint64_t microsecondes_par_seconde = 1'000'000;
+
+pa_buffer_attr Tampon(std::uint32_t trames) {
+    pa_buffer_attr tampon{};
+    tampon.maxlength = static_cast<std::uint32_t>(-1);
+    tampon.tlength = trames * octets_par_trame;
+    tampon.prebuf = octets_par_trame;
+    tampon.minreq = trames / 4 * octets_par_trame;
+    tampon.fragsize = static_cast<std::uint32_t>(-1);
+    return tampon;
+}
+
+const pa_buffer_attr tampon_actif = Tampon(trames_tampon);
+const pa_buffer_attr tampon_repos = Tampon(trames_tampon_repos);
 
 // An operation whose end is not waited for.
 void Oublier(pa_operation* operation) {
@@ -98,16 +114,10 @@ int Flux_pulse::Connecter() {
     pa_threaded_mainloop_get_api(serveur_.Boucle())->defer_enable(reveil_, 0);
     pa_stream_set_state_callback(flux_, Changement, this);
     pa_stream_set_write_callback(flux_, Demande, this);
-    pa_buffer_attr tampon{};
-    tampon.maxlength = static_cast<std::uint32_t>(-1);
-    tampon.tlength = trames_tampon * octets_par_trame;
-    tampon.prebuf = octets_par_trame;
-    tampon.minreq = trames_tampon / 4 * octets_par_trame;
-    tampon.fragsize = static_cast<std::uint32_t>(-1);
     const auto drapeaux =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
                                        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(flux_, nullptr, &tampon, drapeaux, nullptr, nullptr) < 0) {
+    if (pa_stream_connect_playback(flux_, nullptr, &tampon_repos, drapeaux, nullptr, nullptr) < 0) {
         return EIO;
     }
     if (!serveur_.Attendre([this] { return etat_ == PA_STREAM_READY || perdu_; },
@@ -153,12 +163,15 @@ void Flux_pulse::Demande(pa_stream*, std::size_t octets, void* donnees) {
 }
 
 // On the loop's thread: the buffer is filled while still corked, so that the mix starts from
-// its first frame at the sink's next block. Awake, the stream holds a buffer's length ahead: if
-// that is only silence, it is dropped, and the new clip starts as from rest.
+// its first frame at the sink's next block. The stream holds a buffer's length ahead, kept at
+// rest: if that is only silence, it is dropped, and the new clip starts at once.
 void Flux_pulse::Reveil(pa_mainloop_api* api, pa_defer_event* evenement, void* donnees) {
     auto* soi = static_cast<Flux_pulse*>(donnees);
     api->defer_enable(evenement, 0);
-    if (!soi->repos_ && soi->melangeur_.Rien_a_entendre(Instant_son())) {
+    if (soi->repos_) {
+        Oublier(pa_stream_set_buffer_attr(soi->flux_, &tampon_actif, nullptr, nullptr));
+    }
+    if (soi->repos_ || soi->melangeur_.Rien_a_entendre(Instant_son())) {
         Oublier(pa_stream_flush(soi->flux_, nullptr, nullptr));
     }
     soi->repos_ = false;
@@ -175,12 +188,11 @@ void Flux_pulse::Activer() {
     pa_threaded_mainloop_unlock(serveur_.Boucle());
 }
 
-// Corked, and emptied of the silence it held, which would delay the next clip.
 void Flux_pulse::Reposer() {
     pa_threaded_mainloop_lock(serveur_.Boucle());
     repos_ = true;
     Oublier(pa_stream_cork(flux_, 1, nullptr, nullptr));
-    Oublier(pa_stream_flush(flux_, nullptr, nullptr));
+    Oublier(pa_stream_set_buffer_attr(flux_, &tampon_repos, nullptr, nullptr));
     pa_threaded_mainloop_unlock(serveur_.Boucle());
 }
 
