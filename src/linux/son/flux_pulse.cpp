@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -17,6 +18,7 @@ constexpr std::uint32_t octets_par_trame = sizeof(std::int16_t);
 constexpr std::uint32_t trames_tampon = 256;
 constexpr std::uint32_t trames_tampon_repos = frequence_clips / 2;
 constexpr std::uint64_t microsecondes_par_seconde = 1'000'000;
+constexpr std::int64_t nanosecondes_par_seconde = 1'000'000'000;
 
 pa_buffer_attr Tampon(std::uint32_t trames) {
     pa_buffer_attr tampon{};
@@ -71,7 +73,10 @@ class Flux_pulse : public Flux_son {
     pa_defer_event* reveil_ = nullptr; // enabled to wake the stream from the loop's thread
     // Under the loop's lock.
     pa_stream_state_t etat_ = PA_STREAM_UNCONNECTED;
-    bool repos_ = true; // corked: what the server asks for is given at the wake
+    bool repos_ = true;                // corked: what the server asks for is given at the wake
+    std::uint64_t trames_ecrites_ = 0; // since the buffer was last emptied
+    std::int64_t instant_reveil_ = 0;
+    bool latence_connue_ = false; // else nothing is dropped: the last clip may still play
     std::atomic<bool> perdu_{false};
 };
 
@@ -134,14 +139,23 @@ void Flux_pulse::Donner(std::size_t octets) {
     if (octets == 0 || pa_stream_begin_write(flux_, &donnees, &octets) < 0 || donnees == nullptr) {
         return;
     }
+    const std::int64_t instant = Instant_son();
     pa_usec_t latence = 0;
     int negative = 0;
-    if (pa_stream_get_latency(flux_, &latence, &negative) < 0 || negative != 0) {
-        latence = 0;
+    std::int64_t retard = 0;
+    latence_connue_ = pa_stream_get_latency(flux_, &latence, &negative) == 0 && negative == 0;
+    if (latence_connue_) {
+        retard = static_cast<std::int64_t>(latence * frequence_clips / microsecondes_par_seconde);
+    } else {
+        // Before the server's first timing report: what was written since the wake and has
+        // not had the time to play yet, the sink's own latency unknown.
+        retard = static_cast<std::int64_t>(trames_ecrites_) -
+                 (instant - instant_reveil_) * frequence_clips / nanosecondes_par_seconde;
     }
     const std::size_t trames = octets / octets_par_trame;
     melangeur_.Remplir({static_cast<std::int16_t*>(donnees), trames},
-                       latence * frequence_clips / microsecondes_par_seconde, Instant_son());
+                       static_cast<std::size_t>(std::max<std::int64_t>(retard, 0)), instant);
+    trames_ecrites_ += trames;
     pa_stream_write(flux_, donnees, trames * octets_par_trame, nullptr, 0, PA_SEEK_RELATIVE);
 }
 
@@ -171,8 +185,10 @@ void Flux_pulse::Reveil(pa_mainloop_api* api, pa_defer_event* evenement, void* d
     if (soi->repos_) {
         Oublier(pa_stream_set_buffer_attr(soi->flux_, &tampon_actif, nullptr, nullptr));
     }
-    if (soi->repos_ || soi->melangeur_.Rien_a_entendre(Instant_son())) {
+    if (soi->repos_ || (soi->latence_connue_ && soi->melangeur_.Rien_a_entendre(Instant_son()))) {
         Oublier(pa_stream_flush(soi->flux_, nullptr, nullptr));
+        soi->trames_ecrites_ = 0;
+        soi->instant_reveil_ = Instant_son();
     }
     soi->repos_ = false;
     if (const std::size_t place = pa_stream_writable_size(soi->flux_);
