@@ -1,8 +1,14 @@
 """The cycles a PipeWire graph misses while the editor is typed at beside music: a 48 kHz
 stream plays while 300 keys are typed at 8 a second, with a pause of 3.5 s every 50 keys.
-Counted in the daemon's journal (PIPEWIRE_DEBUG with pw.node:4, as mesurer-cycles-musique
-starts it): each "graph not finished" line, with the suppressed events its rate limit adds.
-Run under tests/outils/avec-xvfb and avec-pipewire on the desktop's graph."""
+Counted in the daemon's journal: each "graph not finished" line, with the suppressed events its
+rate limit adds. Run under tests/outils/avec-xvfb and avec-pipewire on the desktop's graph, the
+daemon logging at pw.node:4:
+  PIPEWIRE_DEBUG=3,pw.node:4 OKAVIRE_GRAPHE_PIPEWIRE=bureau \
+  OKAVIRE_LISTE_CHARGEMENT=BUILD/okavire_liste_chargement tests/outils/avec-xvfb \
+  tests/outils/avec-pipewire pulse /usr/bin/python3 bench/latence/cycles_musique.py \
+  BUILD/okavire [musique-seule]
+OKAVIRE_CYCLES_LATENCE_MUSIQUE sets the music's latency (1024/48000 by default);
+OKAVIRE_CYCLES_JOURNAL names a file that gets a copy of the daemon's journal."""
 
 import os
 import re
