@@ -12,7 +12,7 @@
 #include "linux/impression/imprimante_cups.h"
 #include "linux/mixer/mixer_alsa.h"
 #include "linux/son/peripherique_wave_son.h"
-#include "linux/son/service_bip_alsa.h"
+#include "linux/son/service_bip_son.h"
 #include "linux/systeme/famille_systeme.h"
 #include "linux/systeme/horloge_monotone.h"
 #include "linux/systeme/signaux_fin.h"
@@ -40,7 +40,7 @@ class Programme : public QObject {
 
     systeme::Signaux_de_fin signaux_;
     systeme::Peripherique_wave_son wave_;
-    systeme::Service_bip_alsa bip_;
+    systeme::Service_bip_son bip_{wave_};
     systeme::Horloge_monotone horloge_;
     systeme::Version_linux version_;
     systeme::Ports_inaccessibles ports_;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,9 +15,7 @@
 #include <vector>
 
 #include "linux/son/choix_flux.h"
-#include "linux/son/flux_alsa.h"
 #include "linux/son/peripherique_wave_son.h"
-#include "linux/son/reserve_ouvertures.h"
 #include "son_outils.h"
 
 namespace okavire::systeme {
@@ -77,7 +76,6 @@ std::string Rampe(std::size_t taille) {
 struct Route {
     const char* nom;
     Ouvreur_flux ouvreur;
-    bool repos_sans_cout;
 };
 
 class SonRoute : public testing::TestWithParam<Route> {
@@ -86,8 +84,8 @@ class SonRoute : public testing::TestWithParam<Route> {
 };
 
 INSTANTIATE_TEST_SUITE_P(, SonRoute,
-                         testing::Values(Route{"client_du_serveur", Ouvrir_flux_clips, true},
-                                         Route{"alsa", Flux_alsa::Ouvrir, false}),
+                         testing::Values(Route{"client_du_serveur", Ouvrir_flux_son},
+                                         Route{"alsa", Ouvrir_flux_alsa}),
                          [](const auto& route) { return std::string(route.param.nom); });
 
 TEST_P(SonRoute, LeClipEstEntenduTelQuelPuisMarqueFait) {
@@ -134,48 +132,36 @@ std::size_t Flux_du_serveur() {
     return Numeros_des_flux().size();
 }
 
-std::size_t Flux_en_pause() {
-    return Lignes_pactl("pactl list sink-inputs", "Corked: yes").size();
+std::size_t Flux_en_lecture() {
+    return Lignes_pactl("pactl list sink-inputs", "Corked: no").size();
 }
 
 bool Puits_au_repos() {
     return Lignes_pactl("pactl list sinks short", "RUNNING").empty();
 }
 
-// The spares opened after a clip wait for the next one. Through the server's own client they
-// rest, for as long as the editor is idle: the server keeps their streams (corked, pactl says)
-// and lets its sink idle. Through ALSA they close once unclaimed for a while, so that the
-// server holds no stream of an idle editor. Either way the next clip is heard whole. (A
-// capture of the sink's monitor would keep the sink running: it starts once the sink has been
-// seen at rest.)
-TEST_P(SonRoute, LesOuverturesDAvanceAttendentAuRepos) {
-    {
-        Clip premier(wave, Rampe(octets_par_seconde / 10));
-        ASSERT_EQ(premier.Jouer(), 0u);
-        ASSERT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 10s));
+// Once the editor is idle, a little after its last clip, the server holds one stream of it,
+// at rest, and lets its sink idle; the next clip wakes it and is heard whole. Typing makes no
+// stream for each key: the same one serves every clip. (A capture of the sink's monitor would
+// keep the sink running: it starts once the sink has been seen at rest.)
+TEST_P(SonRoute, UnSeulFluxSertTousLesClipsEtSeReposeEnsuite) {
+    const auto au_repos = [] {
+        return Attendre_que(
+            [] { return Flux_du_serveur() <= 1 && Flux_en_lecture() == 0 && Puits_au_repos(); },
+            Sortie_son::actif_apres_clip + 5s);
+    };
+    std::vector<std::string> flux;
+    for (int i = 0; i < 6; ++i) {
+        Clip clip(wave, Rampe(octets_par_seconde / 20));
+        ASSERT_EQ(clip.Jouer(), 0u);
+        ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
+        if (flux.empty()) {
+            flux = Numeros_des_flux();
+        }
+        EXPECT_EQ(Numeros_des_flux(), flux) << "clip " << i;
     }
-    const auto taille = Spares_apres_un_clip(GetParam().repos_sans_cout);
-    ASSERT_TRUE(Attendre_que([&] { return wave.Ouvertures_d_avance_pretes() == taille; }, 10s));
-    if (GetParam().repos_sans_cout) {
-        EXPECT_TRUE(Attendre_que(
-            [taille] {
-                return Flux_du_serveur() == taille && Flux_en_pause() == taille && Puits_au_repos();
-            },
-            2s))
-            << Flux_du_serveur() << " streams, " << Flux_en_pause() << " corked";
-        std::this_thread::sleep_for(Ouverture_son::repos_spare + 1s);
-        EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), taille);
-        EXPECT_EQ(Flux_en_pause(), taille);
-        EXPECT_TRUE(Puits_au_repos());
-    } else {
-        // The clip's own stream, closed, may stay listed for a moment after its spares are
-        // ready: the server drops a closed stream's node on its own time.
-        EXPECT_TRUE(Attendre_que([taille] { return Flux_du_serveur() == taille; }, 2s))
-            << Flux_du_serveur() << " streams";
-        ASSERT_TRUE(
-            Attendre_que([] { return Flux_du_serveur() == 0; }, Ouverture_son::repos_spare + 5s));
-        EXPECT_EQ(wave.Ouvertures_d_avance_pretes(), 0u);
-    }
+    EXPECT_EQ(flux.size(), 1u);
+    EXPECT_TRUE(au_repos()) << Flux_du_serveur() << " streams, " << Flux_en_lecture() << " playing";
 
     Capture_moniteur capture;
     Clip suivant(wave, Rampe(octets_par_seconde / 4));
@@ -183,34 +169,6 @@ TEST_P(SonRoute, LesOuverturesDAvanceAttendentAuRepos) {
     ASSERT_TRUE(Attendre_que([&] { return Fait(suivant.entete); }, 10s));
     ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
     EXPECT_NE(capture.Octets().find(suivant.octets), std::string::npos);
-}
-
-// Typing creates no stream on the server for each key: a clip's opening, handed back once
-// the clip is over, serves a later clip, and the server holds the same streams throughout.
-TEST(SonLecture, LesClipsSuccessifsReprennentLesMemesFlux) {
-    Peripherique_wave_son wave{borne_patiente};
-    const auto un_clip = [&] {
-        Clip clip(wave, Rampe(octets_par_seconde / 20));
-        ASSERT_EQ(clip.Jouer(), 0u);
-        ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
-    };
-    const auto au_repos = [&] {
-        return Attendre_que(
-            [&] {
-                return wave.Clips_en_cours() == 0 &&
-                       wave.Ouvertures_d_avance_pretes() == Spares_apres_un_clip() &&
-                       Flux_du_serveur() == Spares_apres_un_clip();
-            },
-            10s);
-    };
-    un_clip();
-    ASSERT_TRUE(au_repos());
-    const auto avant = Numeros_des_flux();
-    for (int i = 0; i < 6; ++i) {
-        un_clip();
-    }
-    ASSERT_TRUE(au_repos());
-    EXPECT_EQ(Numeros_des_flux(), avant);
 }
 
 // Another program on the server, started with these arguments, its output thrown away, and
@@ -249,14 +207,10 @@ std::unique_ptr<Autre_programme> Musique() {
                                  "--channels=1", "--latency-msec=21", "/dev/zero"});
 }
 
-std::size_t Flux_en_lecture() {
-    return Lignes_pactl("pactl list sink-inputs", "Corked: no").size();
-}
-
-// While another program plays, the last clip's stream stays active between clips, silent, so
-// that the graph keeps the short cycle for the next key; the earlier one rests as the next
-// starts, and the next clips are heard whole. Once that program stops (and the capture with
-// it), every stream rests and the sink idles.
+// While another program plays, the stream stays active between clips, silent, so that the
+// graph keeps the short cycle for the next key and no stream of ours leaves a running graph;
+// the clips are heard whole. Once that program stops (and the capture with it), the stream
+// rests and the sink idles.
 TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
     if (!Serveur_pipewire()) {
         GTEST_SKIP() << "PulseAudio's corked streams join its next cycle at once";
@@ -274,16 +228,17 @@ TEST(SonLecture, AcoteDUnAutreProgrammeLeFluxResteActifJusquALaFinDeCeluiCi) {
             ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
             EXPECT_NE(capture.Octets().find(clip.octets), std::string::npos) << taille;
             std::this_thread::sleep_for(300ms);
-            EXPECT_EQ(Flux_en_lecture(), 2u) << "the music and the last clip's stream, kept";
+            EXPECT_EQ(Flux_en_lecture(), 2u) << "the music and the editor's stream, kept";
         }
     }
     musique.reset();
     EXPECT_TRUE(Attendre_que(
-        [] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0 && Puits_au_repos(); }, 5s))
+        [] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0 && Puits_au_repos(); },
+        Sortie_son::actif_apres_clip + 5s))
         << Flux_du_serveur() << " streams, " << Flux_en_lecture() << " playing";
 }
 
-// A passive stream, a level meter's, keeps no sink running: the clip's stream rests as alone.
+// A passive stream, a level meter's, keeps no sink running: the stream rests as alone.
 TEST(SonLecture, UnFluxPassifNeGardeRienActif) {
     if (!Serveur_pipewire()) {
         GTEST_SKIP() << "node.passive is PipeWire's";
@@ -298,30 +253,10 @@ TEST(SonLecture, UnFluxPassifNeGardeRienActif) {
     Clip clip(wave, Rampe(octets_par_seconde / 10));
     ASSERT_EQ(clip.Jouer(), 0u);
     ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
-    EXPECT_TRUE(Attendre_que([] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0; }, 2s))
+    EXPECT_TRUE(Attendre_que([] { return Flux_du_serveur() > 0 && Flux_en_lecture() == 0; },
+                             Sortie_son::actif_apres_clip + 2s))
         << Flux_en_lecture() << " playing";
 }
-
-// A stream that notes the scheduling of the threads that open it and write to it.
-class Flux_note : public Flux_clips {
-  public:
-    Flux_note(std::unique_ptr<Flux_clips> flux, std::atomic<int>& politique_ecriture)
-        : flux_(std::move(flux)), politique_ecriture_(politique_ecriture) {}
-    bool Mort() override { return flux_->Mort(); }
-    bool Repos_sans_cout() override { return flux_->Repos_sans_cout(); }
-    bool Mettre_au_repos() override { return flux_->Mettre_au_repos(); }
-    Ecriture Ecrire(std::span<const std::uint8_t> echantillons,
-                    const std::function<bool()>& arreter,
-                    const std::function<void()>& demarre) override {
-        politique_ecriture_ = sched_getscheduler(0);
-        return flux_->Ecrire(echantillons, arreter, demarre);
-    }
-    void Finir(bool lacher) override { flux_->Finir(lacher); }
-
-  private:
-    std::unique_ptr<Flux_clips> flux_;
-    std::atomic<int>& politique_ecriture_;
-};
 
 bool Temps_reel_permis() {
     bool permis = false;
@@ -332,36 +267,43 @@ bool Temps_reel_permis() {
     return permis;
 }
 
+std::size_t Threads_en_temps_reel() {
+    std::size_t nombre = 0;
+    for (const auto& fil : std::filesystem::directory_iterator("/proc/self/task")) {
+        nombre += sched_getscheduler(std::stoi(fil.path().filename())) == SCHED_RR ? 1 : 0;
+    }
+    return nombre;
+}
+
 // Opening a stream holds the processor for long (the sound libraries read their configuration
 // and load their modules): in real time it would keep a core from the sound server's threads
-// that are not, and their sound would break. The clip itself is played in real time.
-TEST(SonLecture, LeFluxSOuvreEnPrioriteNormaleEtLeClipSeJoueEnTempsReel) {
+// that are not, and their sound would break. The thread that feeds the stream runs in real time,
+// and the caller's does not.
+TEST(SonLecture, LeFluxSOuvreEnPrioriteNormaleEtSeNourritEnTempsReel) {
     std::mutex mutex;
     std::vector<int> politiques_ouverture;
-    std::atomic<int> politique_ecriture{-1};
-    Peripherique_wave_son wave{borne_patiente, [&](std::unique_ptr<Flux_clips>& flux) {
+    Peripherique_wave_son wave{borne_patiente,
+                               [&](const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
                                    {
                                        const std::lock_guard verrou(mutex);
                                        politiques_ouverture.push_back(sched_getscheduler(0));
                                    }
-                                   std::unique_ptr<Flux_clips> ouvert;
-                                   const int erreur = Ouvrir_flux_clips(ouvert);
-                                   if (erreur == 0) {
-                                       flux = std::make_unique<Flux_note>(std::move(ouvert),
-                                                                          politique_ecriture);
-                                   }
-                                   return erreur;
+                                   return Ouvrir_flux_son(contexte, flux);
                                }};
     Clip clip(wave, Rampe(octets_par_seconde / 20));
     ASSERT_EQ(clip.Jouer(), 0u);
     ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
-    const std::lock_guard verrou(mutex);
-    ASSERT_FALSE(politiques_ouverture.empty());
-    for (const int politique : politiques_ouverture) {
-        EXPECT_EQ(politique, SCHED_OTHER);
+    {
+        const std::lock_guard verrou(mutex);
+        ASSERT_FALSE(politiques_ouverture.empty());
+        for (const int politique : politiques_ouverture) {
+            EXPECT_EQ(politique, SCHED_OTHER);
+        }
     }
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     if (Temps_reel_permis()) {
-        EXPECT_EQ(politique_ecriture.load(), SCHED_RR);
+        EXPECT_TRUE(Attendre_que([] { return Threads_en_temps_reel() == 1; }, 2s))
+            << Threads_en_temps_reel() << " real-time threads";
     }
 }
 
@@ -388,19 +330,12 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
         ASSERT_EQ(clip.Jouer(), 0u);
         ASSERT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
     };
-    // ALSA loads its configuration and plugin once per process, and the sound's threads are
-    // kept for the next clips, as many as were ever at work at once: typing makes them all.
+    // ALSA loads its configuration and plugin once per process, and the stream's threads are
+    // made with it.
     for (int i = 0; i < 50; ++i) {
         un_clip();
     }
-    // From then on the device holds its openings made in advance: they are not clips, and
-    // their streams are counted from here.
-    ASSERT_TRUE(Attendre_que(
-        [&] {
-            return wave.Clips_en_cours() == 0 &&
-                   wave.Ouvertures_d_avance_pretes() == Spares_apres_un_clip();
-        },
-        10s));
+    ASSERT_TRUE(Attendre_que([&] { return wave.Clips_en_cours() == 0; }, 10s));
     const std::size_t threads = Nombre_threads();
     const std::size_t descripteurs = Nombre_descripteurs();
     for (int i = 0; i < 200; ++i) {
@@ -412,29 +347,27 @@ TEST(SonLecture, DesCentainesDeClipsNeLaissentNiThreadNiDescripteur) {
         << Nombre_descripteurs() << " descriptors, " << descripteurs << " before";
 }
 
-TEST(SonLecture, AuDelaDeCeQueLeServeurAccepteLOuvertureEstRefusee) {
+// Every opening holds a voice of the mixer; past the last one the opening is refused, and
+// clips play again once openings are closed.
+TEST(SonLecture, AuDelaDesVoixDuMelangeurLOuvertureEstRefusee) {
     Peripherique_wave_son wave{borne_patiente};
     std::vector<Poignee_wave> poignees;
     Resultat_wave refus = 0;
-    for (int i = 0; i < 100 && refus == 0; ++i) {
+    for (std::size_t i = 0; i <= Melangeur::voix_max && refus == 0; ++i) {
         Poignee_wave poignee = 0;
         refus = wave.Ouvrir(poignee, 0, Format_wave{});
         if (refus == 0) {
             poignees.push_back(poignee);
         }
     }
-    if (Serveur_pipewire()) {
-        EXPECT_EQ(refus, 0u);
-    } else {
-        EXPECT_NE(refus, 0u);
-        EXPECT_LE(poignees.size(), 64u);
-    }
+    EXPECT_NE(refus, 0u);
+    EXPECT_EQ(poignees.size(), Melangeur::voix_max);
+    EXPECT_EQ(Flux_du_serveur(), 1u);
     for (const Poignee_wave poignee : poignees) {
         EXPECT_EQ(wave.Fermer(poignee), 0u);
     }
-    // Once the closed streams are gone from the server, clips play again.
     Clip clip(wave, std::string(50, static_cast<char>(silence)));
-    EXPECT_TRUE(Attendre_que([&] { return clip.Jouer() == 0; }, 10s));
+    EXPECT_EQ(clip.Jouer(), 0u);
 }
 
 TEST(SonLecture, UnAppelHorsContratEstRefuseSansToucherAuPeripherique) {
@@ -470,18 +403,15 @@ void Verifier_peripherique_par_defaut(Peripherique_wave_son& wave) {
 }
 
 // Asked ahead, as the program starts, or at the time of the check: the same answers, and
-// asked ahead the reserve is filled for the first clip.
+// asked ahead the stream is opened for the first clip, at rest.
 TEST(SonVerification, LaSortieEtLEntreeParDefautSontVues) {
     for (const bool d_avance : {false, true}) {
         SCOPED_TRACE(d_avance ? "asked ahead" : "asked at the check");
         Peripherique_wave_son wave{borne_patiente};
         if (d_avance) {
             wave.Verifier_d_avance();
-            EXPECT_TRUE(Attendre_que(
-                [&] {
-                    return wave.Ouvertures_d_avance_pretes() == Reserve_ouvertures::taille_reserve;
-                },
-                10s));
+            EXPECT_TRUE(Attendre_que([] { return Flux_du_serveur() == 1; }, 10s));
+            EXPECT_EQ(Flux_en_lecture(), 0u);
         }
         Verifier_peripherique_par_defaut(wave);
     }

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "core/plateforme/peripherique_wave.h"
-#include "linux/son/reserve_ouvertures.h"
 #include "support/parec_moniteur.h"
 
 extern char** environ;
@@ -57,12 +56,6 @@ inline bool Client_natif() {
 inline bool Serveur_pipewire() {
     const char* pile = std::getenv("OKAVIRE_PILE_SON");
     return pile != nullptr && std::string(pile).starts_with("pipewire");
-}
-
-// Once a clip is over the device holds its spares and, where a stream rests at no cost, the
-// clip's own opening, handed back.
-inline std::size_t Spares_apres_un_clip(bool repos_sans_cout = Client_natif()) {
-    return Reserve_ouvertures::taille_reserve + (repos_sans_cout ? 1 : 0);
 }
 
 inline bool Fait(const Entete_wave& entete) {

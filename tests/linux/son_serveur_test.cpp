@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "linux/son/peripherique_wave_son.h"
-#include "linux/son/reserve_ouvertures.h"
-#include "linux/son/service_bip_alsa.h"
-#include "linux/son/suivi_son.h"
+#include "linux/son/service_bip_son.h"
 #include "son_outils.h"
 
 namespace okavire::systeme {
@@ -85,9 +83,9 @@ TEST_F(SonServeur, ServeurArreteRefusSansAttentePuisSonAuRetour) {
     EXPECT_NE(refus, 0u);
     EXPECT_EQ(wave.Nombre_sorties(), 0u);
     EXPECT_EQ(wave.Nombre_entrees(), 0u);
-    const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 300); });
+    const auto bip = Duree([&] { Service_bip_son(presse).Bip(1000, 300); });
     EXPECT_GE(bip, 300ms);
-    EXPECT_LT(bip, 300ms + Service_bip_alsa::marge_fin + 1s);
+    EXPECT_LT(bip, 300ms + Service_bip_son::marge_fin + 1s);
 
     ASSERT_TRUE(Serveur_son::Demarrer());
     Clip_long retour(wave);
@@ -107,15 +105,16 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     EXPECT_LT(attente, 1s);
     EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
     EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
-    // While that opening waits on the server, the next is refused without a thread more.
+    // While that opening waits on the server, the next is refused at once, without a thread more.
     const std::size_t threads = Nombre_threads();
-    EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT));
+    EXPECT_LT(Duree([&] { EXPECT_EQ(fige.Jouer(), static_cast<Resultat_wave>(ETIMEDOUT)); }),
+              Peripherique_wave_son::borne_ouverture_normale);
     EXPECT_LE(Nombre_threads(), threads);
     // Releasing the clip that was playing does not wait on the server either.
     EXPECT_LT(Duree([&] { en_cours.Liberer(); }), 500ms);
-    const auto bip = Duree([] { Service_bip_alsa().Bip(1000, 100); });
+    const auto bip = Duree([&] { Service_bip_son(presse).Bip(1000, 100); });
     EXPECT_GE(bip, 100ms);
-    EXPECT_LT(bip, 100ms + Service_bip_alsa::marge_fin + 1s);
+    EXPECT_LT(bip, 100ms + Service_bip_son::marge_fin + 1s);
 
     Serveur_son::Reprendre();
     Clip_long reprise(wave);
@@ -124,45 +123,31 @@ TEST_F(SonServeur, ServeurFigeOuvertureRefuseeDansLaBornePuisReprise) {
     reprise.Liberer();
 }
 
-// An opening stuck on the server does not refuse every later one for as long as it stays
-// stuck: after a pause one more is tried, since the server may have left only that stream
-// unanswered; a frozen server holds at most so many threads.
-TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
+// The clips written on a stream whose server stops answering are given up within a bound, so
+// that the editor can release them; the openings that follow are refused, none waiting beyond
+// the bound, and once the server answers again clips are heard.
+TEST_F(SonServeur, ServeurFigeLesClipsEnCoursSontAbandonnesDansLaBorne) {
+    Clip_long premier(presse);
+    premier.octets.resize(50);
+    premier.entete.longueur = 50;
+    ASSERT_EQ(premier.Jouer(), 0u);
+    ASSERT_TRUE(Attendre_que([&] { return Fait(premier.entete); }, 10s));
+    premier.Liberer();
     Serveur_son::Figer();
-    const auto ouvrir = [&] {
-        Clip_long clip(presse);
-        Resultat_wave refus = 0;
-        const auto attente = Duree([&] { refus = clip.Jouer(); });
-        EXPECT_EQ(refus, static_cast<Resultat_wave>(ETIMEDOUT));
-        return attente;
-    };
-    // Each row: waited for the bound, or refused at once.
-    const bool attendues[] = {true, false, true, false};
-    static_assert(std::size(attendues) == 2 * Suivi_son::ouvertures_bloquees_max);
-    for (std::size_t i = 0; i < std::size(attendues); ++i) {
-        SCOPED_TRACE(i);
-        if (i == 2) {
-            std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
-        }
-        const auto attente = ouvrir();
-        if (attendues[i]) {
-            EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
-        } else {
-            EXPECT_LT(attente, Peripherique_wave_son::borne_ouverture_normale);
-        }
-        EXPECT_LT(attente, 1s);
+    std::vector<std::unique_ptr<Clip_long>> clips;
+    for (int i = 0; i < 4; ++i) {
+        clips.push_back(std::make_unique<Clip_long>(presse));
+        EXPECT_LT(Duree([&] { clips.back()->Jouer(); }), 1s);
     }
-    // Past the pause again: behind ALSA the opens stay stuck, as many as allowed, and the next
-    // is refused at once; the server's own client gives up by itself once its server has not
-    // answered for a while, and the next open is tried.
-    std::this_thread::sleep_for(Suivi_son::delai_nouvel_essai);
-    const auto attente = ouvrir();
-    if (Client_natif()) {
-        EXPECT_GE(attente, Peripherique_wave_son::borne_ouverture_normale);
-    } else {
-        EXPECT_LT(attente, Peripherique_wave_son::borne_ouverture_normale);
+    EXPECT_TRUE(
+        Attendre_que([&] { return Fait(clips.front()->entete); }, Sortie_son::borne_silence + 2s));
+    for (const auto& clip : clips) {
+        EXPECT_LT(Duree([&] { clip->Liberer(); }), 500ms);
     }
-
+    for (int i = 0; i < 3; ++i) {
+        Clip_long refuse(presse);
+        EXPECT_LT(Duree([&] { EXPECT_NE(refuse.Jouer(), 0u); }), 1s);
+    }
     Serveur_son::Reprendre();
     Clip_long reprise(presse);
     ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 20s));
@@ -170,22 +155,17 @@ TEST_F(SonServeur, ServeurFigeUneNouvelleOuvertureEssayeeApresLeDelai) {
     reprise.Liberer();
 }
 
-// A device that has played a clip holds streams opened in advance; warm, it hands them over.
-void Chauffer(Peripherique_wave_son& peripherique) {
-    Clip_long clip(peripherique);
-    clip.octets.resize(50);
-    clip.entete.longueur = 50;
-    ASSERT_EQ(clip.Jouer(), 0u);
-    EXPECT_TRUE(Attendre_que([&] { return Fait(clip.entete); }, 10s));
-    clip.Liberer();
-    ASSERT_TRUE(Attendre_que(
-        [&] { return peripherique.Ouvertures_d_avance_pretes() == Spares_apres_un_clip(); }, 10s));
-}
-
-// The streams opened in advance died with the server; each finds it out, on its own thread,
-// and opens afresh: the first clip after the server's return is heard, and the next.
+// The stream died with the server; it is opened afresh on the server that is back: the first
+// clip after the server's return is heard, and the next.
 TEST_F(SonServeur, ServeurRedemarreLePremierClipEstEntendu) {
-    Chauffer(wave);
+    {
+        Clip_long chauffe(wave);
+        chauffe.octets.resize(50);
+        chauffe.entete.longueur = 50;
+        ASSERT_EQ(chauffe.Jouer(), 0u);
+        EXPECT_TRUE(Attendre_que([&] { return Fait(chauffe.entete); }, 10s));
+        chauffe.Liberer();
+    }
     ASSERT_TRUE(Serveur_son::Arreter());
     ASSERT_TRUE(Serveur_son::Demarrer());
     Capture_moniteur capture;
@@ -205,26 +185,6 @@ TEST_F(SonServeur, ServeurRedemarreLePremierClipEstEntendu) {
     ASSERT_TRUE(capture.Prolonger(octets_par_seconde / 10));
     EXPECT_NE(capture.Octets().find(premier.octets), std::string::npos);
     EXPECT_NE(capture.Octets().find(second.octets), std::string::npos);
-}
-
-// A stream opened in advance may take a clip that a frozen server never plays; no call waits
-// on the server beyond the bound, and once it answers again clips are heard.
-TEST_F(SonServeur, ServeurFigeLesOuverturesDAvanceNAttendentPasAuDelaDeLaBorne) {
-    Chauffer(presse);
-    Serveur_son::Figer();
-    std::vector<std::unique_ptr<Clip_long>> clips;
-    for (int i = 0; i < 4; ++i) {
-        clips.push_back(std::make_unique<Clip_long>(presse));
-        EXPECT_LT(Duree([&] { clips.back()->Jouer(); }), 1s);
-    }
-    for (const auto& clip : clips) {
-        EXPECT_LT(Duree([&] { clip->Liberer(); }), 500ms);
-    }
-    Serveur_son::Reprendre();
-    Clip_long reprise(presse);
-    ASSERT_TRUE(Attendre_que([&] { return reprise.Jouer() == 0; }, 20s));
-    EXPECT_TRUE(Attendre_que([&] { return Fait(reprise.entete); }, 10s));
-    reprise.Liberer();
 }
 
 // Run on its own by the next test, in a process whose first call to ALSA finds no server:

@@ -23,8 +23,8 @@ import veille
 ICI = os.path.dirname(os.path.abspath(__file__))
 PRIORITE = 3
 SCHED_OTHER, SCHED_RR = 0, 2
-# Spares ready, and idle threads for the next ones.
-FILS_AU_MOINS = 4
+# The thread that feeds the stream.
+FILS_AU_MOINS = 1
 # RealtimeKit's own bound, or the looser one of threads that set their scheduling themselves.
 LIMITES_TEMPS_REEL_US = {"realtimekit": ("100000", "200000"), "noyau": ("1000000", "2000000")}
 

@@ -10,10 +10,10 @@ namespace okavire::systeme {
 namespace {
 
 constexpr const char* classe_sortie = "Audio/Sink";
-// The configuration of PipeWire's clients that play in real time: its real-time module gives
-// the streams' data thread the graph's own priority (through RealtimeKit on a desktop). Streams
-// are opened at normal priority, where the data thread would otherwise stay.
-constexpr const char* configuration = "client-rt.conf";
+// The plain clients' configuration, without PipeWire's real-time module: the stream's data
+// thread gets the editor's own real-time priority and bounds, as the other routes' threads do
+// (see Sortie_son).
+constexpr const char* configuration = "client.conf";
 
 void Initialiser_pipewire() {
     static std::once_flag fait;

@@ -31,10 +31,8 @@ struct Flux_tiers_pipewire::Noeud {
     bool passif = false;
 };
 
-Flux_tiers_pipewire::Flux_tiers_pipewire(std::string nom_propre, std::function<void()> tous_arretes,
-                                         std::function<void(std::uint32_t)> un_des_notres_demarre)
-    : nom_propre_(std::move(nom_propre)), tous_arretes_(std::move(tous_arretes)),
-      un_des_notres_demarre_(std::move(un_des_notres_demarre)) {}
+Flux_tiers_pipewire::Flux_tiers_pipewire(std::string nom_propre, std::function<void()> changement)
+    : nom_propre_(std::move(nom_propre)), changement_(std::move(changement)) {}
 
 Flux_tiers_pipewire::~Flux_tiers_pipewire() {
     for (const auto& noeud : noeuds_) {
@@ -61,9 +59,12 @@ int Flux_tiers_pipewire::Suivre(pw_core* coeur) {
     return 0;
 }
 
-bool Flux_tiers_pipewire::Un_en_cours() const {
-    return std::ranges::any_of(
+void Flux_tiers_pipewire::Recompter() {
+    const bool en_cours = std::ranges::any_of(
         noeuds_, [](const auto& n) { return n->en_cours && !n->passif && !n->propre; });
+    if (en_cours_.exchange(en_cours) != en_cours) {
+        changement_();
+    }
 }
 
 // Each stream's node is bound, so that the server tells its state as it changes.
@@ -97,16 +98,9 @@ void Flux_tiers_pipewire::Retirer(std::uint32_t id) {
     if (noeud == noeuds_.end()) {
         return;
     }
-    const bool en_cours_avant = Un_en_cours();
     pw_proxy_destroy((*noeud)->proxy);
     noeuds_.erase(noeud);
-    Compter_apres_changement(en_cours_avant);
-}
-
-void Flux_tiers_pipewire::Compter_apres_changement(bool en_cours_avant) {
-    if (en_cours_avant && !Un_en_cours()) {
-        tous_arretes_();
-    }
+    Recompter();
 }
 
 void Flux_tiers_pipewire::Objet(void* donnees, std::uint32_t id, std::uint32_t, const char* type,
@@ -122,18 +116,13 @@ void Flux_tiers_pipewire::Objet_retire(void* donnees, std::uint32_t id) {
 
 void Flux_tiers_pipewire::Info(void* donnees, const pw_node_info* info) {
     auto* noeud = static_cast<Noeud*>(donnees);
-    const bool en_cours_avant = noeud->suivi->Un_en_cours();
-    const bool noeud_en_cours_avant = noeud->en_cours;
     if ((info->change_mask & PW_NODE_CHANGE_MASK_STATE) != 0) {
         noeud->en_cours = info->state == PW_NODE_STATE_RUNNING;
-    }
-    if (noeud->propre && noeud->en_cours && !noeud_en_cours_avant) {
-        noeud->suivi->un_des_notres_demarre_(noeud->id);
     }
     if ((info->change_mask & PW_NODE_CHANGE_MASK_PROPS) != 0 && info->props != nullptr) {
         noeud->passif = Passif(spa_dict_lookup(info->props, PW_KEY_NODE_PASSIVE));
     }
-    noeud->suivi->Compter_apres_changement(en_cours_avant);
+    noeud->suivi->Recompter();
 }
 
 } // namespace okavire::systeme

@@ -8,18 +8,7 @@ namespace okavire::systeme {
 namespace {
 
 constexpr const char* nom_pcm = "default";
-constexpr int reprise_silencieuse = 1;
-// An underrun caught up with is followed by a write that goes through.
-constexpr int reprises_sans_progres_max = 2;
 constexpr snd_pcm_format_t format_pcm = SND_PCM_FORMAT_S16;
-
-using Periode_16_bits = std::array<std::int16_t, trames_par_periode>;
-
-std::size_t Convertir(std::span<const std::uint8_t> echantillons, Periode_16_bits& periode) {
-    const std::size_t nombre = std::min(echantillons.size(), periode.size());
-    std::ranges::transform(echantillons.first(nombre), periode.begin(), En_16_bits);
-    return nombre;
-}
 
 void Ignorer_erreur(const char*, int, const char*, int, const char*, ...) {}
 
@@ -71,14 +60,14 @@ void Taire_alsa() {
     snd_lib_error_set_handler(Ignorer_erreur);
 }
 
-int Ouvrir_pcm(Pcm& pcm, snd_pcm_stream_t sens) {
+int Ouvrir_pcm(Pcm& pcm, snd_pcm_stream_t sens, int mode) {
     snd_pcm_t* ouvert = nullptr;
-    int resultat = snd_pcm_open(&ouvert, nom_pcm, sens, 0);
+    int resultat = snd_pcm_open(&ouvert, nom_pcm, sens, mode);
     if (resultat == -ENOENT) {
         // ALSA read its configuration while no sound server ran, and keeps it: read it again
         // so that a server started since is found.
         snd_config_update_free_global();
-        resultat = snd_pcm_open(&ouvert, nom_pcm, sens, 0);
+        resultat = snd_pcm_open(&ouvert, nom_pcm, sens, mode);
     }
     if (resultat < 0) {
         return Positif(resultat);
@@ -87,9 +76,9 @@ int Ouvrir_pcm(Pcm& pcm, snd_pcm_stream_t sens) {
     return 0;
 }
 
-int Ouvrir_pcm_clips(Pcm& pcm) {
+int Ouvrir_pcm_clips(Pcm& pcm, int mode) {
     Pcm ouvert;
-    if (const int resultat = Ouvrir_pcm(ouvert, SND_PCM_STREAM_PLAYBACK); resultat != 0) {
+    if (const int resultat = Ouvrir_pcm(ouvert, SND_PCM_STREAM_PLAYBACK, mode); resultat != 0) {
         return resultat;
     }
     int resultat = Regler_materiel(ouvert.get());
@@ -103,6 +92,9 @@ int Ouvrir_pcm_clips(Pcm& pcm) {
     return 0;
 }
 
+namespace {
+
+// True when the PCM takes the clips at their rate, mono, in 16-bit samples.
 bool Accepte_format_clips(snd_pcm_t* pcm) {
     snd_pcm_hw_params_t* materiel = nullptr;
     snd_pcm_hw_params_alloca(&materiel);
@@ -112,39 +104,15 @@ bool Accepte_format_clips(snd_pcm_t* pcm) {
            snd_pcm_hw_params_test_rate(pcm, materiel, frequence_clips, 0) == 0;
 }
 
-bool Flux_mort(snd_pcm_t* pcm) {
-    snd_pcm_sframes_t retard = 0;
-    return snd_pcm_delay(pcm, &retard) < 0 || snd_pcm_avail(pcm) < 0;
-}
+} // namespace
 
-Ecriture Ecrire_tout(snd_pcm_t* pcm, std::span<const std::uint8_t> echantillons,
-                     const std::function<bool()>& arreter, const std::function<void()>& demarre) {
-    Periode_16_bits periode{};
-    std::size_t ecrits = 0;
-    int reprises_sans_progres = 0;
-    while (ecrits < echantillons.size() && !arreter()) {
-        const std::size_t morceau = Convertir(echantillons.subspan(ecrits), periode);
-        const snd_pcm_sframes_t resultat = snd_pcm_writei(pcm, periode.data(), morceau);
-        if (resultat >= 0) {
-            if (ecrits == 0 && resultat > 0 && demarre) {
-                demarre();
-            }
-            ecrits += static_cast<std::size_t>(resultat);
-            reprises_sans_progres = 0;
-            continue;
-        }
-        // An underrun is caught up with; a server that has gone away ends the stream. Once
-        // PipeWire's own ALSA plugin has lost its server, every write is an underrun that
-        // recovers at once: with nothing written between them, recoveries mean the end.
-        const int reprise = snd_pcm_recover(pcm, static_cast<int>(resultat), reprise_silencieuse);
-        if (reprise < 0) {
-            return Ecriture{Positif(reprise), ecrits};
-        }
-        if (++reprises_sans_progres > reprises_sans_progres_max) {
-            return Ecriture{EIO, ecrits};
-        }
-    }
-    return Ecriture{0, ecrits};
+Reponses_verification Interroger_pcm() {
+    Pcm capture;
+    Pcm lecture;
+    const int entree = Ouvrir_pcm(capture, SND_PCM_STREAM_CAPTURE);
+    const int sortie = Ouvrir_pcm(lecture, SND_PCM_STREAM_PLAYBACK);
+    const bool accepte = sortie == 0 && Accepte_format_clips(lecture.get());
+    return {entree, sortie, accepte ? format_11025_mono_8_bits : 0u};
 }
 
 } // namespace okavire::systeme

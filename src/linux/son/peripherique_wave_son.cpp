@@ -1,6 +1,8 @@
 #include "linux/son/peripherique_wave_son.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "linux/son/pcm_alsa.h"
 
@@ -14,79 +16,44 @@ bool Est_format_clips(const Format_wave& format) {
     return format == Format_wave{};
 }
 
-std::chrono::steady_clock::time_point Limite(std::chrono::milliseconds borne) {
-    return std::chrono::steady_clock::now() + borne;
-}
-
 } // namespace
 
 Peripherique_wave_son::Peripherique_wave_son(std::chrono::milliseconds borne_ouverture,
                                              Ouvreur_flux ouvreur)
-    : borne_ouverture_(borne_ouverture), suivi_(std::make_shared<Suivi_son>()),
-      fils_(Fils_son::Creer()),
-      ouvreur_([fils = fils_, ouvreur = std::move(ouvreur)](std::unique_ptr<Flux_clips>& flux) {
-          return fils->Hors_temps_reel([&] { return ouvreur(flux); });
-      }),
-      reserve_(suivi_, fils_, ouvreur_) {
+    : borne_ouverture_(borne_ouverture), sortie_(std::move(ouvreur)) {
     Taire_alsa();
-}
-
-Peripherique_wave_son::~Peripherique_wave_son() {
-    reserve_.Vider();
-    for (const auto& [poignee, ouverture] : ouvertures_) {
-        ouverture->Fermer();
-    }
-    fils_->Arreter();
 }
 
 void Peripherique_wave_son::Verifier_d_avance() {
     questions_repondues_.reset();
     verification_d_avance_.Lancer(Interroger_pcm);
-    // The first key's clip finds its opening made. Without a server they are refused, and
-    // the clip opens on its own.
-    Preparer_la_suite();
+    sortie_.Ouvrir_d_avance();
 }
 
-// While no key waits: the spares, and idle threads for the next ones.
-void Peripherique_wave_son::Preparer_la_suite() {
-    fils_->Preparer();
-    reserve_.Completer();
-    fils_->Preparer();
-}
-
-std::optional<Reponses_verification> Peripherique_wave_son::Reponses_d_avance(Question question) {
-    if (!verification_d_avance_.Lancee() || questions_repondues_.test(question)) {
-        return std::nullopt;
-    }
+// The answers asked ahead, the first time each question takes them; else asked now.
+Reponses_verification Peripherique_wave_son::Reponses(Question question) {
+    const bool d_avance = verification_d_avance_.Lancee() && !questions_repondues_.test(question);
     questions_repondues_.set(question);
+    const auto limite = std::chrono::steady_clock::now() + borne_verification;
     const Reponses_verification sans_reponse{ETIMEDOUT, ETIMEDOUT, 0};
-    return verification_d_avance_.Attendre(Limite(borne_verification)).value_or(sans_reponse);
+    return (d_avance ? verification_d_avance_.Attendre(limite)
+                     : Executer_avant(Interroger_pcm, limite))
+        .value_or(sans_reponse);
 }
 
 std::uint32_t Peripherique_wave_son::Nombre_entrees() {
-    const auto d_avance = Reponses_d_avance(entrees);
-    const int ouverture = d_avance
-                              ? d_avance->entree
-                              : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification));
-    return ouverture == 0 ? 1 : 0;
+    return Reponses(entrees).entree == 0 ? 1 : 0;
 }
 
 std::uint32_t Peripherique_wave_son::Nombre_sorties() {
-    const auto d_avance = Reponses_d_avance(sorties);
-    const int ouverture = d_avance
-                              ? d_avance->sortie
-                              : Essayer_pcm(SND_PCM_STREAM_PLAYBACK, Limite(borne_verification));
-    return ouverture == 0 ? 1 : 0;
+    return Reponses(sorties).sortie == 0 ? 1 : 0;
 }
 
 Resultat_wave Peripherique_wave_son::Capacites_entree(std::uint32_t peripherique) {
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
-    const auto d_avance = Reponses_d_avance(capacites_entree);
-    return static_cast<Resultat_wave>(
-        d_avance ? d_avance->entree
-                 : Essayer_pcm(SND_PCM_STREAM_CAPTURE, Limite(borne_verification)));
+    return static_cast<Resultat_wave>(Reponses(capacites_entree).entree);
 }
 
 Resultat_wave Peripherique_wave_son::Capacites_sortie(std::uint32_t peripherique,
@@ -94,16 +61,11 @@ Resultat_wave Peripherique_wave_son::Capacites_sortie(std::uint32_t peripherique
     if (peripherique != peripherique_unique) {
         return ENODEV;
     }
-    int resultat = 0;
-    if (const auto d_avance = Reponses_d_avance(capacites_sortie)) {
-        resultat = d_avance->sortie;
-        if (resultat == 0) {
-            formats = d_avance->formats;
-        }
-    } else {
-        resultat = Lire_formats_sortie(formats, Limite(borne_verification));
+    const Reponses_verification reponses = Reponses(capacites_sortie);
+    if (reponses.sortie == 0) {
+        formats = reponses.formats;
     }
-    return static_cast<Resultat_wave>(resultat);
+    return static_cast<Resultat_wave>(reponses.sortie);
 }
 
 Resultat_wave Peripherique_wave_son::Ouvrir(Poignee_wave& poignee, std::uint32_t peripherique,
@@ -114,85 +76,95 @@ Resultat_wave Peripherique_wave_son::Ouvrir(Poignee_wave& poignee, std::uint32_t
     if (!Est_format_clips(format)) {
         return EINVAL;
     }
-    // While an earlier opening is still stuck on a server that does not answer, a new one
-    // would only wait the whole bound as well; now and then one is tried all the same, since
-    // the server may have left only that stream unanswered.
-    if (suivi_->Ouverture_bloquee()) {
-        return ETIMEDOUT;
-    }
-    auto ouverture = Ouverture_a_attendre();
-    if (ouverture == nullptr) {
-        return EAGAIN;
-    }
-    if (const Resultat_wave resultat = ouverture->Attendre_ouverture(Limite(borne_ouverture_));
-        resultat != 0) {
+    if (const Resultat_wave resultat = sortie_.Attendre_flux(borne_ouverture_); resultat != 0) {
         return resultat;
     }
-    poignee = ++derniere_poignee_;
-    ouvertures_.emplace(poignee, std::move(ouverture));
+    const auto libre = std::ranges::find(ouvertures_, Poignee_wave{0}, &Ouverture::poignee);
+    Melangeur::Voix* voix = libre == ouvertures_.end() ? nullptr : sortie_.Melange().Prendre_voix();
+    if (voix == nullptr) {
+        return EAGAIN;
+    }
+    *libre = Ouverture{++derniere_poignee_, voix, nullptr};
+    poignee = libre->poignee;
     return 0;
 }
 
-// A spare from the reserve, or else an opening launched now; null when no thread can be had.
-std::shared_ptr<Ouverture_son> Peripherique_wave_son::Ouverture_a_attendre() {
-    if (suivi_->Prendre_flux_perdu()) {
-        reserve_.Vider(); // opened on a server that has gone away since
-    }
-    if (auto ouverture = reserve_.Prendre()) {
-        return ouverture;
-    }
-    auto ouverture = std::make_shared<Ouverture_son>(suivi_, ouvreur_);
-    return ouverture->Lancer(*fils_) ? ouverture : nullptr;
+Peripherique_wave_son::Ouverture* Peripherique_wave_son::Trouver(Poignee_wave poignee) {
+    const auto trouvee = std::ranges::find(ouvertures_, poignee, &Ouverture::poignee);
+    return poignee == 0 || trouvee == ouvertures_.end() ? nullptr : &*trouvee;
 }
 
-Ouverture_son* Peripherique_wave_son::Trouver(Poignee_wave poignee) const {
-    const auto trouvee = ouvertures_.find(poignee);
-    return trouvee == ouvertures_.end() ? nullptr : trouvee->second.get();
-}
-
+// One buffer at a time per opening.
 Resultat_wave Peripherique_wave_son::Preparer_entete(Poignee_wave poignee, Entete_wave& entete) {
-    Ouverture_son* ouverture = Trouver(poignee);
-    return ouverture == nullptr ? EBADF : ouverture->Preparer(entete);
-}
-
-Resultat_wave Peripherique_wave_son::Ecrire(Poignee_wave poignee, Entete_wave& entete) {
-    Ouverture_son* ouverture = Trouver(poignee);
+    Ouverture* ouverture = Trouver(poignee);
     if (ouverture == nullptr) {
         return EBADF;
     }
-    const Resultat_wave resultat = ouverture->Ecrire(entete);
-    // The server takes clips: the next one's opening is made once this one is on its way.
+    if (ouverture->entete != nullptr && ouverture->entete != &entete) {
+        return EBUSY;
+    }
+    ouverture->entete = &entete;
+    entete.drapeaux.fetch_or(Entete_wave::prepare);
+    return 0;
+}
+
+Resultat_wave Peripherique_wave_son::Ecrire(Poignee_wave poignee, Entete_wave& entete) {
+    Ouverture* ouverture = Trouver(poignee);
+    if (ouverture == nullptr) {
+        return EBADF;
+    }
+    if (ouverture->entete != &entete || (entete.drapeaux.load() & Entete_wave::prepare) == 0) {
+        return EINVAL;
+    }
+    const Resultat_wave resultat = sortie_.Melange().Jouer(*ouverture->voix, entete);
     if (resultat == 0) {
-        Preparer_la_suite();
+        sortie_.Reveiller();
     }
     return resultat;
 }
 
 Resultat_wave Peripherique_wave_son::Reinitialiser(Poignee_wave poignee) {
-    Ouverture_son* ouverture = Trouver(poignee);
+    Ouverture* ouverture = Trouver(poignee);
     if (ouverture == nullptr) {
         return EBADF;
     }
-    ouverture->Reinitialiser();
+    sortie_.Melange().Arreter(*ouverture->voix);
     return 0;
 }
 
 Resultat_wave Peripherique_wave_son::Retirer_entete(Poignee_wave poignee, Entete_wave& entete) {
-    Ouverture_son* ouverture = Trouver(poignee);
-    return ouverture == nullptr ? EBADF : ouverture->Retirer(entete);
+    Ouverture* ouverture = Trouver(poignee);
+    if (ouverture == nullptr) {
+        return EBADF;
+    }
+    if (ouverture->entete != &entete) {
+        return EINVAL;
+    }
+    sortie_.Melange().Detacher(*ouverture->voix);
+    ouverture->entete = nullptr;
+    entete.drapeaux.fetch_and(~Entete_wave::prepare);
+    return 0;
 }
 
 Resultat_wave Peripherique_wave_son::Fermer(Poignee_wave poignee) {
-    const auto trouvee = ouvertures_.find(poignee);
-    if (trouvee == ouvertures_.end()) {
+    Ouverture* ouverture = Trouver(poignee);
+    if (ouverture == nullptr) {
         return EBADF;
     }
-    auto ouverture = std::move(trouvee->second);
-    ouvertures_.erase(trouvee);
-    if (!reserve_.Garder(ouverture)) {
-        ouverture->Fermer();
-    }
+    sortie_.Melange().Rendre_voix(*ouverture->voix);
+    *ouverture = Ouverture{};
     return 0;
+}
+
+bool Peripherique_wave_son::Attendre_fin_des_clips(std::chrono::milliseconds borne) {
+    const auto limite = std::chrono::steady_clock::now() + borne;
+    while (Clips_en_cours() > 0) {
+        if (std::chrono::steady_clock::now() >= limite) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace okavire::systeme

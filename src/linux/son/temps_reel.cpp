@@ -70,9 +70,9 @@ void Borner_temps_reel(Temps_reel::Bornes bornes) {
 }
 
 // Fails, and leaves the thread as it is, where the process may not.
-void Par_le_noyau() {
+void Par_le_noyau(pid_t fil) {
     const sched_param parametre{.sched_priority = Temps_reel::priorite};
-    sched_setscheduler(0, SCHED_RR, &parametre);
+    sched_setscheduler(fil, SCHED_RR, &parametre);
 }
 
 } // namespace
@@ -84,15 +84,10 @@ Temps_reel::~Temps_reel() {
     }
 }
 
-void Temps_reel::Passer_en_temps_reel() {
-    if (!Par_realtimekit(gettid())) {
-        Par_le_noyau();
+void Temps_reel::Passer_en_temps_reel(pid_t fil) {
+    if (!Par_realtimekit(fil)) {
+        Par_le_noyau(fil);
     }
-}
-
-void Temps_reel::Quitter_temps_reel() {
-    const sched_param normal{};
-    sched_setscheduler(0, SCHED_OTHER, &normal);
 }
 
 // A private connection of our own, opened at the first request and kept for the next threads;
@@ -114,7 +109,6 @@ DBusConnection* Temps_reel::Bus_systeme() {
 // RealtimeKit lends real-time scheduling only to a process that bounds it as it requires.
 // Without a system bus, the looser bound is set for the threads that set it themselves.
 bool Temps_reel::Par_realtimekit(pid_t fil) {
-    const std::lock_guard verrou(mutex_);
     DBusConnection* bus = Bus_systeme();
     if (bus == nullptr) {
         Borner_temps_reel(bornes_noyau);
