@@ -168,12 +168,7 @@ void Flux_pipewire::Remplir(void* donnees) {
 } // namespace
 
 int Ouvrir_flux_pipewire(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
-    auto ouvert = std::make_unique<Flux_pipewire>(contexte);
-    if (const int erreur = ouvert->Ouvrir(); erreur != 0) {
-        return erreur;
-    }
-    flux = std::move(ouvert);
-    return 0;
+    return Ouvrir_flux_de<Flux_pipewire>(contexte, flux);
 }
 
 } // namespace okavire::systeme

@@ -215,12 +215,7 @@ void Flux_pulse::Reposer() {
 } // namespace
 
 int Ouvrir_flux_pulse(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
-    auto ouvert = std::make_unique<Flux_pulse>(contexte);
-    if (const int erreur = ouvert->Ouvrir(); erreur != 0) {
-        return erreur;
-    }
-    flux = std::move(ouvert);
-    return 0;
+    return Ouvrir_flux_de<Flux_pulse>(contexte, flux);
 }
 
 } // namespace okavire::systeme

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "linux/son/melangeur.h"
 
@@ -39,6 +40,18 @@ struct Contexte_flux {
 
 // Opens the stream, at rest: 0, or an error number, positive. It may wait on the server.
 using Ouvreur_flux = std::function<int(const Contexte_flux&, std::unique_ptr<Flux_son>&)>;
+
+// Makes a stream of a route whose constructor takes the context and opens it with
+// `Ouvrir()`, handing it over only once it is open.
+template <typename Flux>
+int Ouvrir_flux_de(const Contexte_flux& contexte, std::unique_ptr<Flux_son>& flux) {
+    auto ouvert = std::make_unique<Flux>(contexte);
+    if (const int erreur = ouvert->Ouvrir(); erreur != 0) {
+        return erreur;
+    }
+    flux = std::move(ouvert);
+    return 0;
+}
 
 // The time of the callbacks and of the courier: the monotonic clock, in nanoseconds.
 std::int64_t Instant_son();
